@@ -1,0 +1,128 @@
+// SPDX-License-Identifier: MIT
+#include "dialogrules.h"
+
+#include <QTextBoundaryFinder>
+
+#include <array>
+
+namespace dialogrules {
+
+QString cutTitle(const QString &title)
+{
+    if (title.size() <= kMaxTitleLength)
+        return title;
+    // Count code points so that characters outside the BMP count once, then step back to the
+    // last grapheme boundary at or before the cut.
+    qsizetype cut = 0;
+    for (qsizetype points = 0; cut < title.size() && points < kMaxTitleLength; ++points)
+        cut += (title.at(cut).isHighSurrogate() && cut + 1 < title.size()
+                && title.at(cut + 1).isLowSurrogate())
+                   ? 2
+                   : 1;
+    if (cut >= title.size())
+        return title;
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, title);
+    graphemes.setPosition(cut);
+    if (!graphemes.isAtBoundary())
+        cut = graphemes.toPreviousBoundary();
+    return title.left(cut);
+}
+
+QString caption(TMessageKind kind, const QString &applicationTitle)
+{
+    switch (kind) {
+    case mkWarning:
+        return QStringLiteral("Warning");
+    case mkError:
+        return QStringLiteral("Error");
+    case mkInformation:
+        return QStringLiteral("Information");
+    case mkConfirmation:
+        return QStringLiteral("Confirm");
+    case mkCustom:
+        break;
+    }
+    return cutTitle(applicationTitle);
+}
+
+QString buttonLabel(TButtonKind kind)
+{
+    static const std::array<QString, kButtonKindCount> labels = {
+        QStringLiteral("&Yes"),       QStringLiteral("&No"),       QStringLiteral("OK"),
+        QStringLiteral("Cancel"),     QStringLiteral("&Abort"),    QStringLiteral("&Retry"),
+        QStringLiteral("&Ignore"),    QStringLiteral("&All"),      QStringLiteral("N&o to All"),
+        QStringLiteral("Yes to &All"), QStringLiteral("&Help"),
+    };
+    return labels.at(static_cast<std::size_t>(kind));
+}
+
+std::vector<TButtonKind> buttonOrder(TButtonSet buttons)
+{
+    std::vector<TButtonKind> order;
+    for (int value = 0; value < kButtonKindCount; ++value) {
+        const auto kind = static_cast<TButtonKind>(value);
+        if (buttons.contains(kind))
+            order.push_back(kind);
+    }
+    return order;
+}
+
+namespace {
+std::optional<TButtonKind> firstOf(TButtonSet buttons, std::initializer_list<TButtonKind> choices)
+{
+    for (TButtonKind kind : choices)
+        if (buttons.contains(kind))
+            return kind;
+    return std::nullopt;
+}
+} // namespace
+
+std::optional<TButtonKind> defaultButton(TButtonSet buttons)
+{
+    return firstOf(buttons, {bkOK, bkYes, bkRetry});
+}
+
+std::optional<TButtonKind> cancelButton(TButtonSet buttons)
+{
+    return firstOf(buttons, {bkCancel, bkNo, bkOK});
+}
+
+QString displayText(const QString &text)
+{
+    QString shown = text;
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    if (shown.size() <= kMaxShownParagraph)
+        return shown;
+
+    QString pieces;
+    pieces.reserve(shown.size() + shown.size() / kMaxShownParagraph + 1);
+    qsizetype start = 0;  // of the piece being laid out
+    qsizetype length = 0; // of the paragraph up to here
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        const QChar c = shown.at(i);
+        if (c == QLatin1Char('\n')) {
+            length = 0;
+            continue;
+        }
+        if (++length <= kMaxShownParagraph)
+            continue;
+        // Break after the last space in the piece's final eighth, else right here, but never
+        // between the halves of a surrogate pair.
+        qsizetype cut = i;
+        for (qsizetype j = i - 1; j > i - kMaxShownParagraph / 8; --j)
+            if (shown.at(j).isSpace()) {
+                cut = j + 1;
+                break;
+            }
+        if (shown.at(cut).isLowSurrogate())
+            --cut;
+        pieces += QStringView(shown).mid(start, cut - start);
+        pieces += QLatin1Char('\n');
+        start = cut;
+        length = i - cut + 1;
+    }
+    pieces += QStringView(shown).mid(start);
+    return pieces;
+}
+
+} // namespace dialogrules

@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "types.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+// What the message dialog shows, decided without any window.
+namespace dialogrules {
+
+// The longest title the application hands out, in characters.
+inline constexpr qsizetype kMaxTitleLength = 255;
+
+// Cuts a title to at most kMaxTitleLength code points without splitting a user-perceived
+// character (a surrogate pair or a base letter with its combining marks).
+QString cutTitle(const QString &title);
+
+// "Warning", "Error", "Information", "Confirm", or the application title for mkCustom.
+QString caption(TMessageKind kind, const QString &applicationTitle);
+
+// The label of a button, with '&' before its access key.
+QString buttonLabel(TButtonKind kind);
+
+// The buttons of a set in their left-to-right order.
+std::vector<TButtonKind> buttonOrder(TButtonSet buttons);
+
+// The button that answers Enter: OK, else Yes, else Retry, else none.
+std::optional<TButtonKind> defaultButton(TButtonSet buttons);
+
+// The button that answers Esc: Cancel, else No, else OK, else none.
+std::optional<TButtonKind> cancelButton(TButtonSet buttons);
+
+// Every button closes the dialog, except Help.
+constexpr bool closesDialog(TButtonKind kind) { return kind != bkHelp; }
+
+// The dialog's result for a button; the close box gives 0.
+constexpr int modalResult(TButtonKind kind) { return static_cast<int>(kind) + 1; }
+
+// The longest paragraph the dialog lays out in one piece.
+inline constexpr qsizetype kMaxShownParagraph = 4096;
+
+// The text as the dialog lays it out: CR LF becomes a single line break, and a paragraph longer
+// than kMaxShownParagraph is broken into pieces, after a space where one is near the limit.
+// Text layout slows down with the square of a paragraph's length, so this keeps a megabyte of
+// text without a break to seconds instead of minutes.
+QString displayText(const QString &text);
+
+} // namespace dialogrules

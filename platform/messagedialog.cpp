@@ -1,0 +1,216 @@
+// SPDX-License-Identifier: MIT
+#include "messagedialog.h"
+
+#include "application.h"
+#include "dialogrules.h"
+#include "window.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTextLayout>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+constexpr int kMinButtonWidth = 75;
+
+std::optional<QStyle::StandardPixmap> iconFor(TMessageKind kind)
+{
+    switch (kind) {
+    case mkWarning:
+        return QStyle::SP_MessageBoxWarning;
+    case mkError:
+        return QStyle::SP_MessageBoxCritical;
+    case mkInformation:
+        return QStyle::SP_MessageBoxInformation;
+    case mkConfirmation:
+        return QStyle::SP_MessageBoxQuestion;
+    case mkCustom:
+        break;
+    }
+    return std::nullopt;
+}
+
+QString objectNameFor(TButtonKind kind)
+{
+    QString name = dialogrules::buttonLabel(kind);
+    name.remove(QLatin1Char('&'));
+    name.remove(QLatin1Char(' '));
+    return QStringLiteral("button") + name;
+}
+
+} // namespace
+
+MessageDialog::MessageDialog(const QString &text, TMessageKind kind, TButtonSet buttons,
+                             int helpContext, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      m_buttons(buttons), m_helpContext(helpContext)
+{
+    setObjectName(QStringLiteral("messageDialog"));
+    setModal(true);
+    setCaption(this, dialogrules::caption(kind, Application::title()));
+    setStayOnTop(this);
+    hideFromTaskbar(this);
+
+    const QRect screen = (parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen())
+                             ->availableGeometry();
+
+    auto *body = new QHBoxLayout;
+    body->setSpacing(style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing) * 2);
+    if (const auto standard = iconFor(kind)) {
+        const int extent = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
+        auto *icon = new QLabel(this);
+        icon->setObjectName(QStringLiteral("icon"));
+        icon->setPixmap(style()->standardIcon(*standard, nullptr, this)
+                            .pixmap(QSize(extent, extent), devicePixelRatio()));
+        icon->setFixedSize(extent, extent);
+        body->addWidget(icon, 0, Qt::AlignTop);
+    }
+
+    m_text = new QPlainTextEdit(this);
+    m_text->setObjectName(QStringLiteral("text"));
+    m_text->setFont(QApplication::font("QMessageBoxLabel"));
+    m_text->setReadOnly(true);
+    m_text->setFrameShape(QFrame::NoFrame);
+    m_text->setFocusPolicy(Qt::NoFocus);
+    m_text->setTextInteractionFlags(Qt::NoTextInteraction);
+    m_text->setContextMenuPolicy(Qt::NoContextMenu);
+    m_text->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    m_text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_text->viewport()->setAutoFillBackground(false);
+    m_text->setBackgroundVisible(false);
+    m_text->document()->setDocumentMargin(0);
+    m_text->setPlainText(dialogrules::displayText(text));
+    body->addWidget(m_text, 1, Qt::AlignTop);
+
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
+    const std::optional<TButtonKind> defaultKind = dialogrules::defaultButton(buttons);
+    int buttonWidth = kMinButtonWidth;
+    QPushButton *first = nullptr;
+    for (TButtonKind buttonKind : dialogrules::buttonOrder(buttons)) {
+        auto *button = new QPushButton(dialogrules::buttonLabel(buttonKind), this);
+        button->setObjectName(objectNameFor(buttonKind));
+        button->setAutoDefault(true);
+        connect(button, &QPushButton::clicked, this, [this, buttonKind] { press(buttonKind); });
+        buttonWidth = std::max(buttonWidth, button->sizeHint().width());
+        m_buttonOf.at(buttonKind) = button;
+        row->addWidget(button);
+        if (!first)
+            first = button;
+    }
+    for (QPushButton *button : m_buttonOf)
+        if (button)
+            button->setFixedWidth(buttonWidth);
+    row->addStretch(1);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addLayout(body);
+    layout->addSpacing(style()->pixelMetric(QStyle::PM_LayoutVerticalSpacing));
+    layout->addLayout(row);
+
+    // The text wraps at half the screen's width; the dialog never outgrows the screen, so a
+    // text too long for it scrolls and the buttons stay in reach.
+    const QMargins margins = layout->contentsMargins();
+    const int chrome = margins.top() + margins.bottom() + layout->spacing() * 2 +
+                       style()->pixelMetric(QStyle::PM_LayoutVerticalSpacing) +
+                       (first ? first->sizeHint().height() : 0) + 40; // 40: title bar and frame
+    const QSize room(std::max(screen.width() / 2, 1), std::max(screen.height() - chrome, 1));
+    m_text->setFixedSize(fitText(m_text->toPlainText(), room));
+
+    if (defaultKind) {
+        QPushButton *button = m_buttonOf.at(*defaultKind);
+        button->setDefault(true);
+        button->setFocus();
+    } else if (first) {
+        first->setFocus();
+    }
+}
+
+QSize MessageDialog::fitText(const QString &text, QSize room) const
+{
+    const QFontMetricsF metrics(m_text->font());
+    const qreal lineHeight = metrics.height() + std::max<qreal>(metrics.leading(), 0);
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_text);
+    const int slack = 2; // room for the text cursor the layout reserves even when read-only
+    const QSize full(room.width() + slack + scrollBar, room.height());
+
+    // A text whose lines alone cannot fit needs no measuring.
+    const auto lines = static_cast<qreal>(text.count(QLatin1Char('\n')) + 1);
+    const auto characters = static_cast<qreal>(text.size());
+    if (lines * lineHeight > room.height() ||
+        characters * metrics.averageCharWidth() > 4.0 * room.width() * room.height() / lineHeight)
+        return full;
+
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    qreal width = 0;
+    qreal height = 0;
+    for (const QString &paragraph : text.split(QLatin1Char('\n'))) {
+        // The same layout the text view makes of each paragraph.
+        QTextLayout layout(paragraph, m_text->font());
+        layout.setTextOption(option);
+        layout.beginLayout();
+        qreal paragraphHeight = 0;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLeadingIncluded(true);
+            line.setLineWidth(room.width());
+            width = std::max(width, line.naturalTextWidth());
+            paragraphHeight += line.height();
+            if (height + paragraphHeight > room.height())
+                return full;
+        }
+        layout.endLayout();
+        height += std::ceil(paragraphHeight);
+    }
+    return {static_cast<int>(std::ceil(width)) + slack, static_cast<int>(height) + 1};
+}
+
+int MessageDialog::exec()
+{
+    centreOnScreen(this);
+    return QDialog::exec();
+}
+
+void MessageDialog::press(TButtonKind kind)
+{
+    if (dialogrules::closesDialog(kind))
+        done(dialogrules::modalResult(kind));
+    else
+        emit helpRequested(m_helpContext);
+}
+
+void MessageDialog::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        // Esc presses the cancel button; without one it does nothing.
+        if (const auto cancel = dialogrules::cancelButton(m_buttons))
+            m_buttonOf.at(*cancel)->click();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+int messageDlg(const QString &text, TMessageKind kind, TButtonSet buttons, int helpContext)
+{
+    MessageDialog dialog(text, kind, buttons, helpContext);
+    return dialog.exec();
+}
+
+} // namespace platform

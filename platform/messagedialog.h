@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "types.h"
+
+#include <QDialog>
+
+#include <array>
+
+class QPlainTextEdit;
+class QPushButton;
+
+namespace platform {
+
+// The modal message dialog: an icon by kind, the text, and one button for each kind in the
+// set, laid out in the order of TButtonKind. Enter presses the default button, Esc the cancel
+// button, and any button but Help closes the dialog with that button's result.
+class MessageDialog final : public QDialog
+{
+    Q_OBJECT
+
+public:
+    MessageDialog(const QString &text, TMessageKind kind, TButtonSet buttons, int helpContext,
+                  QWidget *parent = nullptr);
+
+    // Opens the dialog in the middle of the screen and waits until it is dismissed.
+    int exec() override;
+
+signals:
+    // Help was pressed; there is no help file, so nobody has to answer.
+    void helpRequested(int context);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void press(TButtonKind kind);
+    QSize fitText(const QString &text, QSize room) const;
+
+    TButtonSet m_buttons;
+    int m_helpContext;
+    QPlainTextEdit *m_text = nullptr;
+    std::array<QPushButton *, kButtonKindCount> m_buttonOf{};
+};
+
+// Shows a message dialog and returns its result once it is dismissed.
+int messageDlg(const QString &text, TMessageKind kind, TButtonSet buttons, int helpContext);
+
+} // namespace platform

@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+class QString;
+class QWidget;
+
+// Window-manager behaviour of plorvik's top-level windows. On X11 these speak EWMH directly
+// where Qt has no call for it; elsewhere they do what the platform allows.
+namespace platform {
+
+// Keeps the window off the taskbar and the pager every time it is shown.
+void hideFromTaskbar(QWidget *window);
+
+// Keeps the window above ordinary windows. Call before the window is first shown.
+void setStayOnTop(QWidget *window);
+
+// Gives the window exactly this title: nothing is appended, nothing in it is interpreted, and
+// an empty caption stays empty.
+void setCaption(QWidget *window, const QString &caption);
+
+// Places the window, frame included, in the middle of its screen's available area.
+void centreOnScreen(QWidget *window);
+
+// Takes the window off the screen, remembering where it stood.
+void hideWindow(QWidget *window);
+
+// Brings a window hidden by hideWindow() back to where it stood.
+void showWindow(QWidget *window);
+
+} // namespace platform

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Installs what is missing, builds plorvik twice (plain, and with AddressSanitizer and
+# UndefinedBehaviorSanitizer) and runs every test in both builds.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+status=0
+scripts/build.sh build -DBUILD_TESTING=ON
+(cd build && ctest --output-on-failure --timeout 300 -j2) || status=1
+scripts/build.sh build-sanitize -DBUILD_TESTING=ON -DPLORVIK_SANITIZE=ON
+(cd build-sanitize && ctest --output-on-failure --timeout 600 -j2) || status=1
+exit $status

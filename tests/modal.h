@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QApplication>
+#include <QDialog>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+// Runs `inspect` on the modal dialog that the code under test opens next, from inside that
+// dialog's own event loop. `inspect` must close the dialog, or the close box is used.
+inline void onNextDialog(std::function<void(QDialog *)> inspect)
+{
+    auto *poll = new QTimer;
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, inspect] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        inspect(dialog);
+        if (dialog->isVisible())
+            dialog->close();
+    });
+    poll->start();
+}
+
+// Presses a key on a dialog the way a user would: to the widget that has the focus.
+inline void pressKey(QDialog *dialog, Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+{
+    QWidget *target = dialog->focusWidget() ? dialog->focusWidget() : dialog;
+    QTest::keyClick(target, key, modifiers);
+}

@@ -1,0 +1,193 @@
+// SPDX-License-Identifier: MIT
+#include "dialogrules.h"
+
+#include <QTest>
+
+#include <algorithm>
+#include <bit>
+
+Q_DECLARE_METATYPE(TButtonSet)
+Q_DECLARE_METATYPE(std::vector<TButtonKind>)
+Q_DECLARE_METATYPE(std::optional<TButtonKind>)
+
+class TestDialogRules : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void buttons_data();
+    void buttons();
+    void everySet();
+    void buttonSetBits();
+    void caption_data();
+    void caption();
+    void cutTitle_data();
+    void cutTitle();
+    void displayText();
+};
+
+void TestDialogRules::buttons_data()
+{
+    QTest::addColumn<TButtonSet>("set");
+    QTest::addColumn<std::vector<TButtonKind>>("order");
+    QTest::addColumn<std::optional<TButtonKind>>("defaultButton");
+    QTest::addColumn<std::optional<TButtonKind>>("cancelButton");
+    using Order = std::vector<TButtonKind>;
+    const std::optional<TButtonKind> none;
+
+    QTest::newRow("start-up choices Yes No Ignore")
+        << TButtonSet{bkYes, bkNo, bkIgnore} << Order{bkYes, bkNo, bkIgnore}
+        << std::optional(bkYes) << std::optional(bkNo);
+    QTest::newRow("OK chosen three times") << TButtonSet{bkOK, bkOK, bkOK} << Order{bkOK}
+                                           << std::optional(bkOK) << std::optional(bkOK);
+    QTest::newRow("Help OK Cancel laid out by kind")
+        << TButtonSet{bkHelp, bkOK, bkCancel} << Order{bkOK, bkCancel, bkHelp}
+        << std::optional(bkOK) << std::optional(bkCancel);
+    QTest::newRow("Abort Ignore All: neither") << TButtonSet{bkAbort, bkIgnore, bkAll}
+                                               << Order{bkAbort, bkIgnore, bkAll} << none << none;
+    QTest::newRow("Help alone") << TButtonSet{bkHelp} << Order{bkHelp} << none << none;
+    QTest::newRow("OK beats Yes, Cancel beats No")
+        << TButtonSet{bkYes, bkNo, bkOK, bkCancel} << Order{bkYes, bkNo, bkOK, bkCancel}
+        << std::optional(bkOK) << std::optional(bkCancel);
+    QTest::newRow("Yes beats Retry, No beats OK")
+        << TButtonSet{bkRetry, bkNo, bkYes} << Order{bkYes, bkNo, bkRetry}
+        << std::optional(bkYes) << std::optional(bkNo);
+    QTest::newRow("Retry as default, OK as cancel")
+        << TButtonSet{bkRetry, bkYesToAll, bkNoToAll} << Order{bkRetry, bkNoToAll, bkYesToAll}
+        << std::optional(bkRetry) << none;
+    QTest::newRow("OK is both with Retry") << TButtonSet{bkRetry, bkOK, bkAll}
+                                           << Order{bkOK, bkRetry, bkAll} << std::optional(bkOK)
+                                           << std::optional(bkOK);
+    QTest::newRow("empty set") << TButtonSet{} << Order{} << none << none;
+}
+
+void TestDialogRules::buttons()
+{
+    QFETCH(TButtonSet, set);
+    QFETCH(std::vector<TButtonKind>, order);
+    QFETCH(std::optional<TButtonKind>, defaultButton);
+    QFETCH(std::optional<TButtonKind>, cancelButton);
+    QCOMPARE(dialogrules::buttonOrder(set), order);
+    QCOMPARE(dialogrules::defaultButton(set), defaultButton);
+    QCOMPARE(dialogrules::cancelButton(set), cancelButton);
+}
+
+// Over all 2^11 sets: the row holds exactly the set's kinds in ascending order, and the default
+// and cancel buttons are members chosen by their priority lists.
+void TestDialogRules::everySet()
+{
+    const auto firstPresent = [](TButtonSet set, std::initializer_list<TButtonKind> priority) {
+        for (TButtonKind kind : priority)
+            if (set.bits() & (1u << kind))
+                return std::optional(kind);
+        return std::optional<TButtonKind>();
+    };
+    for (unsigned bits = 0; bits < (1u << kButtonKindCount); ++bits) {
+        const auto set = TButtonSet::fromBits(static_cast<std::uint16_t>(bits));
+        const std::vector<TButtonKind> order = dialogrules::buttonOrder(set);
+        QCOMPARE(order.size(), static_cast<std::size_t>(std::popcount(bits)));
+        QVERIFY(std::is_sorted(order.begin(), order.end()));
+        QVERIFY(std::adjacent_find(order.begin(), order.end()) == order.end());
+        for (TButtonKind kind : order)
+            QVERIFY(bits & (1u << kind));
+        QCOMPARE(dialogrules::defaultButton(set), firstPresent(set, {bkOK, bkYes, bkRetry}));
+        QCOMPARE(dialogrules::cancelButton(set), firstPresent(set, {bkCancel, bkNo, bkOK}));
+    }
+}
+
+void TestDialogRules::buttonSetBits()
+{
+    QCOMPARE(TButtonSet({bkYes, bkHelp}).bits(), std::uint16_t(0x0401));
+    // Bits 11 to 15 stand for no kind and never survive.
+    QCOMPARE(TButtonSet::fromBits(0xffff).bits(), std::uint16_t(0x07ff));
+    QVERIFY(TButtonSet::fromBits(0xf800).isEmpty());
+    TButtonSet set{bkNo};
+    set += bkNo;
+    QCOMPARE(set, TButtonSet{bkNo});
+}
+
+void TestDialogRules::caption_data()
+{
+    QTest::addColumn<TMessageKind>("kind");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("warning") << mkWarning << QStringLiteral("X") << QStringLiteral("Warning");
+    QTest::newRow("error") << mkError << QStringLiteral("X") << QStringLiteral("Error");
+    QTest::newRow("information") << mkInformation << QStringLiteral("X")
+                                 << QStringLiteral("Information");
+    QTest::newRow("confirmation") << mkConfirmation << QStringLiteral("X")
+                                  << QStringLiteral("Confirm");
+    QTest::newRow("custom takes the title") << mkCustom << QStringLiteral("X")
+                                            << QStringLiteral("X");
+    QTest::newRow("custom with an empty title") << mkCustom << QString() << QString();
+    QTest::newRow("custom title is cut") << mkCustom << QString(300, QLatin1Char('t'))
+                                         << QString(255, QLatin1Char('t'));
+}
+
+void TestDialogRules::caption()
+{
+    QFETCH(TMessageKind, kind);
+    QFETCH(QString, title);
+    QFETCH(QString, caption);
+    QCOMPARE(dialogrules::caption(kind, title), caption);
+}
+
+void TestDialogRules::cutTitle_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("cut");
+    const QString a254(254, QLatin1Char('a'));
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80"); // one code point, two UTF-16 units
+    const QString acute = QString::fromUtf8("e\xCC\x81");        // e and a combining accent
+
+    QTest::newRow("short stays") << QStringLiteral("plorvik") << QStringLiteral("plorvik");
+    QTest::newRow("empty stays") << QString() << QString();
+    QTest::newRow("255 stays") << QString(255, QLatin1Char('b')) << QString(255, QLatin1Char('b'));
+    QTest::newRow("256 loses one") << QString(256, QLatin1Char('b'))
+                                   << QString(255, QLatin1Char('b'));
+    QTest::newRow("a code point beyond the BMP counts once")
+        << a254 + emoji + QStringLiteral("zz") << a254 + emoji;
+    QTest::newRow("a pair at the cut is not split")
+        << QString(255, QLatin1Char('a')) + emoji << QString(255, QLatin1Char('a'));
+    QTest::newRow("a letter keeps its accent or goes with it")
+        << a254 + acute + QStringLiteral("z") << a254;
+    QTest::newRow("a lone surrogate counts as one")
+        << QString(QChar(0xD800)) + QString(300, QLatin1Char('c'))
+        << QString(QChar(0xD800)) + QString(254, QLatin1Char('c'));
+}
+
+void TestDialogRules::cutTitle()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, cut);
+    QCOMPARE(dialogrules::cutTitle(title), cut);
+}
+
+void TestDialogRules::displayText()
+{
+    using dialogrules::displayText;
+    using dialogrules::kMaxShownParagraph;
+    QCOMPARE(displayText(QStringLiteral("a\r\nb\nc\r")), QStringLiteral("a\nb\nc\r"));
+
+    // A long paragraph is laid out in pieces that together hold every character, in order.
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const QString word = QString(kMaxShownParagraph - 1, QLatin1Char('x')) + emoji.repeated(3000);
+    const QString words = QStringLiteral("some words ").repeated(2000);
+    const QString lines = QStringLiteral("short\n").repeated(5000);
+    for (const QString &text : {word, words, lines, word + QLatin1Char('\n') + words}) {
+        const QString shown = displayText(text);
+        QString joined = shown;
+        QCOMPARE(joined.remove(QLatin1Char('\n')), QString(text).remove(QLatin1Char('\n')));
+        for (const QString &piece : shown.split(QLatin1Char('\n'))) {
+            QVERIFY(piece.size() <= kMaxShownParagraph);
+            QVERIFY(piece.isEmpty() || !piece.front().isLowSurrogate());
+        }
+    }
+    QCOMPARE(displayText(lines), lines);
+    // Words are broken after a space.
+    for (const QString &piece : displayText(words).split(QLatin1Char('\n')))
+        QVERIFY(piece.isEmpty() || piece.back() == QLatin1Char(' ') || words.endsWith(piece));
+}
+
+QTEST_GUILESS_MAIN(TestDialogRules)
+#include "tst_dialogrules.moc"

@@ -1,0 +1,271 @@
+// SPDX-License-Identifier: MIT
+#include "application.h"
+#include "messagedialog.h"
+#include "modal.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QWindow>
+
+Q_DECLARE_METATYPE(TButtonSet)
+
+using platform::MessageDialog;
+
+namespace {
+QStringList buttonLabels(const QDialog &dialog)
+{
+    QList<QPushButton *> buttons = dialog.findChildren<QPushButton *>();
+    std::sort(buttons.begin(), buttons.end(),
+              [](QPushButton *a, QPushButton *b) { return a->x() < b->x(); });
+    QStringList labels;
+    for (QPushButton *button : buttons)
+        labels << button->text();
+    return labels;
+}
+
+QPushButton *buttonLabelled(const QDialog &dialog, const QString &label)
+{
+    for (QPushButton *button : dialog.findChildren<QPushButton *>())
+        if (button->text() == label)
+            return button;
+    return nullptr;
+}
+
+QString shownTitle(QWidget *window)
+{
+    return window->windowHandle() ? window->windowHandle()->title() : QString();
+}
+} // namespace
+
+class TestMessageDialog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void buttons_data();
+    void buttons();
+    void helpStaysOpen();
+    void closeBox();
+    void captionAndIcon_data();
+    void captionAndIcon();
+    void textIsPlain_data();
+    void textIsPlain();
+    void wrapsAtHalfTheScreen();
+    void hugeTextFitsTheScreen();
+};
+
+void TestMessageDialog::init()
+{
+    platform::Application::setTitle(QStringLiteral("plorvik"));
+}
+
+void TestMessageDialog::cleanup()
+{
+    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+}
+
+// Each row: the set, the labels left to right, what Enter and what Esc does (the result, or
+// -1 when the dialog stays open).
+void TestMessageDialog::buttons_data()
+{
+    QTest::addColumn<TButtonSet>("set");
+    QTest::addColumn<QStringList>("labels");
+    QTest::addColumn<int>("enterResult");
+    QTest::addColumn<int>("escResult");
+    const int yes = 1, no = 2, ok = 3, cancel = 4, abort = 5, open = -1;
+
+    QTest::newRow("Yes No Ignore") << TButtonSet{bkYes, bkNo, bkIgnore}
+                                   << QStringList{QStringLiteral("&Yes"), QStringLiteral("&No"),
+                                                  QStringLiteral("&Ignore")}
+                                   << yes << no;
+    QTest::newRow("OK alone") << TButtonSet{bkOK} << QStringList{QStringLiteral("OK")} << ok
+                              << ok;
+    QTest::newRow("Help OK Cancel") << TButtonSet{bkHelp, bkOK, bkCancel}
+                                    << QStringList{QStringLiteral("OK"), QStringLiteral("Cancel"),
+                                                   QStringLiteral("&Help")}
+                                    << ok << cancel;
+    // No default: the first button has the focus, and Enter presses the focused button.
+    QTest::newRow("Abort Ignore All") << TButtonSet{bkAbort, bkIgnore, bkAll}
+                                      << QStringList{QStringLiteral("&Abort"),
+                                                     QStringLiteral("&Ignore"),
+                                                     QStringLiteral("&All")}
+                                      << abort << open;
+    QTest::newRow("all labels") << TButtonSet{bkNoToAll, bkYesToAll, bkRetry}
+                                << QStringList{QStringLiteral("&Retry"),
+                                               QStringLiteral("N&o to All"),
+                                               QStringLiteral("Yes to &All")}
+                                << 6 << open;
+}
+
+void TestMessageDialog::buttons()
+{
+    QFETCH(TButtonSet, set);
+    QFETCH(QStringList, labels);
+    QFETCH(int, enterResult);
+    QFETCH(int, escResult);
+
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        MessageDialog dialog(QStringLiteral("text"), mkConfirmation, set, 0);
+        int seen = -2;
+        bool stayedOpen = false;
+        onNextDialog([&](QDialog *shown) {
+            QCOMPARE(buttonLabels(*shown), labels);
+            const QList<QPushButton *> buttons = shown->findChildren<QPushButton *>();
+            for (QPushButton *button : buttons)
+                QCOMPARE(button->width(), buttons.first()->width());
+            pressKey(shown, key);
+            stayedOpen = shown->isVisible();
+        });
+        seen = dialog.exec();
+        const int expected = key == Qt::Key_Return ? enterResult : escResult;
+        if (expected == -1) {
+            QVERIFY(stayedOpen);
+            QCOMPARE(seen, 0); // closed by the close box afterwards
+        } else {
+            QVERIFY(!stayedOpen);
+            QCOMPARE(seen, expected);
+        }
+    }
+}
+
+void TestMessageDialog::helpStaysOpen()
+{
+    MessageDialog dialog(QStringLiteral("text"), mkInformation, TButtonSet{bkHelp}, 0);
+    QSignalSpy help(&dialog, &MessageDialog::helpRequested);
+    bool stayedOpen = false;
+    onNextDialog([&](QDialog *shown) {
+        QTest::mouseClick(buttonLabelled(*shown, QStringLiteral("&Help")), Qt::LeftButton);
+        pressKey(shown, Qt::Key_Return);
+        stayedOpen = shown->isVisible();
+    });
+    QCOMPARE(dialog.exec(), 0);
+    QVERIFY(stayedOpen);
+    QCOMPARE(help.count(), 2);
+    QCOMPARE(help.first().first().toInt(), 0);
+}
+
+void TestMessageDialog::closeBox()
+{
+    MessageDialog dialog(QStringLiteral("text"), mkWarning, TButtonSet{bkYes, bkNo}, 0);
+    onNextDialog([](QDialog *shown) { shown->close(); });
+    QCOMPARE(dialog.exec(), 0);
+}
+
+void TestMessageDialog::captionAndIcon_data()
+{
+    QTest::addColumn<TMessageKind>("kind");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("icon");
+    QTest::newRow("warning") << mkWarning << QStringLiteral("T") << QStringLiteral("Warning") << true;
+    QTest::newRow("error") << mkError << QStringLiteral("T") << QStringLiteral("Error") << true;
+    QTest::newRow("information") << mkInformation << QStringLiteral("T")
+                                 << QStringLiteral("Information") << true;
+    QTest::newRow("confirmation") << mkConfirmation << QStringLiteral("T")
+                                  << QStringLiteral("Confirm") << true;
+    QTest::newRow("custom") << mkCustom << QStringLiteral("X") << QStringLiteral("X") << false;
+    QTest::newRow("custom, empty") << mkCustom << QString() << QString() << false;
+    QTest::newRow("custom, modified marker is text")
+        << mkCustom << QStringLiteral("draft [*] and [*][*]")
+        << QStringLiteral("draft [*] and [*][*]") << false;
+    QTest::newRow("custom, markup and ampersands are text")
+        << mkCustom << QStringLiteral("<b>R&D</b> %1") << QStringLiteral("<b>R&D</b> %1") << false;
+    QTest::newRow("custom, cut at 255") << mkCustom << QString(400, QLatin1Char('c'))
+                                        << QString(255, QLatin1Char('c')) << false;
+}
+
+void TestMessageDialog::captionAndIcon()
+{
+    QFETCH(TMessageKind, kind);
+    QFETCH(QString, title);
+    QFETCH(QString, caption);
+    QFETCH(bool, icon);
+    platform::Application::setTitle(title);
+    MessageDialog dialog(QStringLiteral("text"), kind, TButtonSet{bkOK}, 0);
+    onNextDialog([&](QDialog *shown) {
+        QCOMPARE(shownTitle(shown), caption);
+        auto *iconLabel = shown->findChild<QLabel *>(QStringLiteral("icon"));
+        QCOMPARE(iconLabel != nullptr, icon);
+        if (iconLabel)
+            QVERIFY(!iconLabel->pixmap().isNull());
+        // centred on the screen
+        const QRect screen = shown->screen()->availableGeometry();
+        QVERIFY(qAbs(shown->frameGeometry().center().x() - screen.center().x()) <= 1);
+        QVERIFY(qAbs(shown->frameGeometry().center().y() - screen.center().y()) <= 1);
+        QVERIFY(shown->windowFlags() & Qt::WindowStaysOnTopHint);
+    });
+    dialog.exec();
+}
+
+void TestMessageDialog::textIsPlain_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("markup") << QStringLiteral("<b>bold</b> &amp; <a href=x>link</a>")
+                            << QStringLiteral("<b>bold</b> &amp; <a href=x>link</a>");
+    QTest::newRow("CR LF is one break") << QStringLiteral("one\r\ntwo") << QStringLiteral("one\ntwo");
+    QTest::newRow("lines and blanks kept") << QStringLiteral("  a\n\n\tb  \n")
+                                           << QStringLiteral("  a\n\n\tb  \n");
+    QTest::newRow("empty") << QString() << QString();
+}
+
+void TestMessageDialog::textIsPlain()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    MessageDialog dialog(text, mkError, TButtonSet{bkOK}, 0);
+    auto *view = dialog.findChild<QPlainTextEdit *>(QStringLiteral("text"));
+    QVERIFY(view);
+    QCOMPARE(view->toPlainText(), shown);
+}
+
+void TestMessageDialog::wrapsAtHalfTheScreen()
+{
+    const int half = QGuiApplication::primaryScreen()->availableGeometry().width() / 2;
+    for (const QString &text : {QString(1000, QLatin1Char('w')),
+                                QStringLiteral("word ").repeated(200)}) {
+        MessageDialog dialog(text, mkInformation, TButtonSet{bkOK}, 0);
+        onNextDialog([&](QDialog *shown) {
+            auto *view = shown->findChild<QPlainTextEdit *>(QStringLiteral("text"));
+            QVERIFY(view->width() <= half + 40);
+            QVERIFY(view->width() >= half * 9 / 10);
+            QVERIFY(!view->verticalScrollBar()->isVisible());
+            QVERIFY(view->height() > 5 * view->fontMetrics().height());
+        });
+        dialog.exec();
+    }
+    // A short text keeps the dialog small.
+    MessageDialog small(QStringLiteral("hi"), mkInformation, TButtonSet{bkOK}, 0);
+    small.show();
+    QVERIFY(small.width() < half);
+    QVERIFY(!small.findChild<QPlainTextEdit *>()->verticalScrollBar()->isVisible());
+}
+
+void TestMessageDialog::hugeTextFitsTheScreen()
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const QString &text : {QStringLiteral("line\n").repeated(100000),
+                                QString(1 << 20, QLatin1Char('x'))}) {
+        MessageDialog dialog(text, mkWarning, TButtonSet{bkYes, bkNo}, 0);
+        int result = -1;
+        onNextDialog([&](QDialog *shown) {
+            QVERIFY(shown->frameGeometry().height() <= screen.height());
+            QVERIFY(shown->frameGeometry().width() <= screen.width());
+            QVERIFY(screen.contains(buttonLabelled(*shown, QStringLiteral("&No"))
+                                        ->geometry()
+                                        .translated(shown->geometry().topLeft())));
+            pressKey(shown, Qt::Key_Escape);
+        });
+        result = dialog.exec();
+        QCOMPARE(result, 2);
+    }
+}
+
+QTEST_MAIN(TestMessageDialog)
+#include "tst_messagedialog.moc"

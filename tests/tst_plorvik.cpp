@@ -1,0 +1,344 @@
+// SPDX-License-Identifier: MIT
+#include "application.h"
+#include "commands.h"
+#include "modal.h"
+#include "plorvik.h"
+#include "window.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStyleOptionButton>
+#include <QWindow>
+
+namespace {
+const QStringList kRows = {
+    QStringLiteral("OK"),    QStringLiteral("Cancel"),    QStringLiteral("Yes"),
+    QStringLiteral("No"),    QStringLiteral("Abort"),     QStringLiteral("Retry"),
+    QStringLiteral("Ignore"), QStringLiteral("All"),      QStringLiteral("No to all"),
+    QStringLiteral("Yes to all"), QStringLiteral("Help"),
+};
+const QStringList kTypes = {QStringLiteral("Warning"), QStringLiteral("Error"),
+                            QStringLiteral("Information"), QStringLiteral("Confirmation"),
+                            QStringLiteral("Custom")};
+
+// The radio buttons of a column, top to bottom.
+QList<QRadioButton *> column(Tplorvik &window, int number)
+{
+    const int first[] = {7, 18, 29};
+    const int help[] = {39, 40, 41};
+    QList<QRadioButton *> radios;
+    for (int row = 0; row < 10; ++row)
+        radios << window.findChild<QRadioButton *>(
+            QStringLiteral("RadioButton%1").arg(first[number - 1] + row));
+    radios << window.findChild<QRadioButton *>(QStringLiteral("RadioButton%1").arg(help[number - 1]));
+    return radios;
+}
+
+QRadioButton *typeRadio(Tplorvik &window, int row)
+{
+    return window.findChild<QRadioButton *>(QStringLiteral("RadioButton%1").arg(row + 1));
+}
+
+template <typename T>
+T *child(Tplorvik &window, const char *name)
+{
+    return window.findChild<T *>(QLatin1String(name));
+}
+
+// The window's selections and texts, to see that a command changed none of them.
+QStringList choices(Tplorvik &window)
+{
+    QStringList state;
+    for (QRadioButton *radio : window.findChildren<QRadioButton *>())
+        state << radio->objectName() + QLatin1Char('=') + QString::number(radio->isChecked());
+    state << child<QLineEdit>(window, "Edit1")->text()
+          << QString::number(child<QLineEdit>(window, "Edit1")->isEnabled())
+          << child<QPlainTextEdit>(window, "Memo1")->toPlainText();
+    return state;
+}
+
+// Clicks a radio button on its indicator, where a click always lands.
+void clickRadio(QRadioButton *radio)
+{
+    QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(6, radio->height() / 2));
+}
+
+QString shownTitle(QWidget *window)
+{
+    return window->windowHandle() ? window->windowHandle()->title() : QString();
+}
+
+QStringList dialogButtons(QDialog *dialog)
+{
+    QList<QPushButton *> buttons = dialog->findChildren<QPushButton *>();
+    std::sort(buttons.begin(), buttons.end(),
+              [](QPushButton *a, QPushButton *b) { return a->x() < b->x(); });
+    QStringList labels;
+    for (QPushButton *button : buttons)
+        labels << button->text();
+    return labels;
+}
+} // namespace
+
+class TestPlorvik : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void startUp();
+    void captionsFit();
+    void groupsAreIndependent();
+    void captionField();
+    void create_data();
+    void create();
+    void customTitleStays();
+    void usageHint();
+    void exit();
+
+private:
+    std::unique_ptr<Tplorvik> window;
+};
+
+void TestPlorvik::init()
+{
+    platform::Application::setTitle(QStringLiteral("plorvik"));
+    window = std::make_unique<Tplorvik>();
+    plorvik = window.get();
+    platform::centreOnScreen(window.get());
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+}
+
+void TestPlorvik::cleanup()
+{
+    plorvik = nullptr;
+    window.reset();
+    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+}
+
+void TestPlorvik::startUp()
+{
+    QCOMPARE(window->windowTitle(), QStringLiteral("plorvik"));
+    QCOMPARE(window->size(), QSize(539, 233));
+    QVERIFY(window->windowFlags() & Qt::WindowStaysOnTopHint);
+    const QRect screen = window->screen()->availableGeometry();
+    QVERIFY(qAbs(window->frameGeometry().center().x() - screen.center().x()) <= 1);
+    QVERIFY(qAbs(window->frameGeometry().center().y() - screen.center().y()) <= 1);
+
+    QVERIFY(typeRadio(*window, 3)->isChecked());
+    QVERIFY(column(*window, 1).at(2)->isChecked());
+    QVERIFY(column(*window, 2).at(3)->isChecked());
+    QVERIFY(column(*window, 3).at(6)->isChecked());
+    auto *edit = child<QLineEdit>(*window, "Edit1");
+    QVERIFY(!edit->isEnabled());
+    QVERIFY(edit->text().isEmpty());
+    QVERIFY(child<QLabel>(*window, "Label1")->isEnabled());
+    QCOMPARE(child<QPlainTextEdit>(*window, "Memo1")->toPlainText(),
+             QStringLiteral("I Love You !!!\n\nDo You Love Me ?"));
+    for (int number = 1; number <= 3; ++number)
+        for (int row = 0; row < kRows.size(); ++row)
+            QCOMPARE(column(*window, number).at(row)->text(), kRows.at(row));
+    for (int row = 0; row < kTypes.size(); ++row)
+        QCOMPARE(typeRadio(*window, row)->text(), kTypes.at(row));
+}
+
+// Every caption is readable in full within the bounds the layout gives it.
+void TestPlorvik::captionsFit()
+{
+    for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        const QRect text =
+            button->style()->subElementRect(qobject_cast<QRadioButton *>(button)
+                                                ? QStyle::SE_RadioButtonContents
+                                                : QStyle::SE_PushButtonContents,
+                                            &option, button);
+        QVERIFY2(button->fontMetrics().horizontalAdvance(button->text()) <= text.width(),
+                 qPrintable(button->objectName()));
+    }
+    auto *label = child<QLabel>(*window, "Label1");
+    QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width());
+    for (QGroupBox *box : window->findChildren<QGroupBox *>())
+        QVERIFY2(box->fontMetrics().horizontalAdvance(box->title()) + 8 <= box->width(),
+                 qPrintable(box->objectName()));
+}
+
+void TestPlorvik::groupsAreIndependent()
+{
+    const QStringList before = choices(*window);
+    // Help at the bottom of column 1 unchecks Yes there and nothing elsewhere.
+    clickRadio(column(*window, 1).at(10));
+    QVERIFY(column(*window, 1).at(10)->isChecked());
+    QVERIFY(!column(*window, 1).at(2)->isChecked());
+    QVERIFY(column(*window, 2).at(3)->isChecked());
+    QVERIFY(column(*window, 3).at(6)->isChecked());
+    QVERIFY(typeRadio(*window, 3)->isChecked());
+    // Clicking a checked radio keeps it checked.
+    clickRadio(column(*window, 1).at(10));
+    QVERIFY(column(*window, 1).at(10)->isChecked());
+    // Each group has exactly one checked member.
+    clickRadio(column(*window, 3).at(0));
+    clickRadio(typeRadio(*window, 0));
+    for (int number = 1; number <= 3; ++number) {
+        const auto radios = column(*window, number);
+        QCOMPARE(std::count_if(radios.begin(), radios.end(),
+                               [](QRadioButton *r) { return r->isChecked(); }),
+                 1);
+    }
+    QVERIFY(choices(*window) != before);
+}
+
+void TestPlorvik::captionField()
+{
+    auto *edit = child<QLineEdit>(*window, "Edit1");
+    clickRadio(typeRadio(*window, 4));
+    QVERIFY(edit->isEnabled());
+    QTest::keyClicks(edit, QStringLiteral("My caption"));
+    for (int row = 0; row < 4; ++row) {
+        clickRadio(typeRadio(*window, row));
+        QVERIFY(!edit->isEnabled());
+        QCOMPARE(edit->text(), QStringLiteral("My caption"));
+        clickRadio(typeRadio(*window, 4));
+        QVERIFY(edit->isEnabled());
+        QCOMPARE(edit->text(), QStringLiteral("My caption"));
+    }
+}
+
+// Each row: the type row, the checked row of each column, the caption field and the memo, and
+// what the dialog shows.
+void TestPlorvik::create_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QList<int>>("rows");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("memo");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("buttons");
+
+    const QString memo = QStringLiteral("I Love You !!!\n\nDo You Love Me ?");
+    QTest::newRow("start-up choices") << 3 << QList<int>{2, 3, 6} << QString() << memo
+                                      << QStringLiteral("Confirm")
+                                      << QStringList{QStringLiteral("&Yes"), QStringLiteral("&No"),
+                                                     QStringLiteral("&Ignore")};
+    QTest::newRow("warning, OK three times") << 0 << QList<int>{0, 0, 0} << QString() << memo
+                                             << QStringLiteral("Warning")
+                                             << QStringList{QStringLiteral("OK")};
+    QTest::newRow("error, Help OK Cancel")
+        << 1 << QList<int>{10, 0, 1} << QString() << QStringLiteral("two\nlines")
+        << QStringLiteral("Error")
+        << QStringList{QStringLiteral("OK"), QStringLiteral("Cancel"), QStringLiteral("&Help")};
+    QTest::newRow("information, the other rows")
+        << 2 << QList<int>{8, 9, 5} << QStringLiteral("unused") << QString()
+        << QStringLiteral("Information")
+        << QStringList{QStringLiteral("&Retry"), QStringLiteral("N&o to All"),
+                       QStringLiteral("Yes to &All")};
+    QTest::newRow("custom X, Abort Ignore All")
+        << 4 << QList<int>{4, 6, 7} << QStringLiteral("X") << memo << QStringLiteral("X")
+        << QStringList{QStringLiteral("&Abort"), QStringLiteral("&Ignore"), QStringLiteral("&All")};
+    QTest::newRow("custom, empty caption") << 4 << QList<int>{0, 1, 2} << QString() << memo
+                                           << QString()
+                                           << QStringList{QStringLiteral("&Yes"),
+                                                          QStringLiteral("OK"),
+                                                          QStringLiteral("Cancel")};
+}
+
+void TestPlorvik::create()
+{
+    QFETCH(int, type);
+    QFETCH(QList<int>, rows);
+    QFETCH(QString, caption);
+    QFETCH(QString, memo);
+    QFETCH(QString, title);
+    QFETCH(QStringList, buttons);
+
+    clickRadio(typeRadio(*window, 4));
+    child<QLineEdit>(*window, "Edit1")->setText(caption);
+    clickRadio(typeRadio(*window, type));
+    for (int number = 1; number <= 3; ++number)
+        clickRadio(column(*window, number).at(rows.at(number - 1)));
+    child<QPlainTextEdit>(*window, "Memo1")->setPlainText(memo);
+    window->move(window->pos() + QPoint(17, 9));
+    const QRect placed = window->geometry();
+    const QStringList before = choices(*window);
+
+    bool seen = false;
+    onNextDialog([&](QDialog *dialog) {
+        seen = true;
+        QVERIFY(!window->isVisible());
+        QCOMPARE(shownTitle(dialog), title);
+        QCOMPARE(dialogButtons(dialog), buttons);
+        QCOMPARE(dialog->findChild<QPlainTextEdit *>()->toPlainText(), memo);
+        dialog->close();
+    });
+    QTest::mouseClick(child<QPushButton>(*window, "Button1"), Qt::LeftButton);
+    QVERIFY(seen);
+    QVERIFY(window->isVisible());
+    QCOMPARE(window->geometry(), placed);
+    QCOMPARE(choices(*window), before);
+    QCOMPARE(platform::Application::title(), type == 4 ? caption : QStringLiteral("plorvik"));
+}
+
+// The custom caption becomes the application title and stays; other kinds keep their caption.
+void TestPlorvik::customTitleStays()
+{
+    clickRadio(typeRadio(*window, 4));
+    child<QLineEdit>(*window, "Edit1")->setText(QStringLiteral("X"));
+    onNextDialog([](QDialog *dialog) { dialog->close(); });
+    QTest::mouseClick(child<QPushButton>(*window, "Button1"), Qt::LeftButton);
+
+    clickRadio(typeRadio(*window, 0));
+    QString seen;
+    onNextDialog([&](QDialog *dialog) { seen = shownTitle(dialog); });
+    QTest::mouseClick(child<QPushButton>(*window, "Button1"), Qt::LeftButton);
+    QCOMPARE(seen, QStringLiteral("Warning"));
+    QCOMPARE(platform::Application::title(), QStringLiteral("X"));
+}
+
+void TestPlorvik::usageHint()
+{
+    const QStringList before = choices(*window);
+    for (const auto &[title, key] :
+         {std::pair{QStringLiteral("plorvik"), Qt::Key_Return},
+          std::pair{QStringLiteral("X"), Qt::Key_Escape}}) {
+        platform::Application::setTitle(title);
+        bool seen = false;
+        bool closedByKey = false;
+        onNextDialog([&, title = title, key = key](QDialog *dialog) {
+            seen = true;
+            QVERIFY(window->isVisible());
+            QCOMPARE(shownTitle(dialog), title);
+            QCOMPARE(dialogButtons(dialog), QStringList{QStringLiteral("OK")});
+            QVERIFY(!dialog->findChild<QLabel *>(QStringLiteral("icon")));
+            QCOMPARE(dialog->findChild<QPlainTextEdit *>()->toPlainText(),
+                     QStringLiteral("- first open some application\n"
+                                    "- now start plorvik and create funny message"));
+            pressKey(dialog, key);
+            closedByKey = !dialog->isVisible();
+        });
+        QTest::mouseClick(child<QPushButton>(*window, "Button3"), Qt::LeftButton);
+        QVERIFY(seen);
+        QVERIFY(closedByKey);
+        QVERIFY(window->isVisible());
+        QCOMPARE(platform::Application::title(), title);
+    }
+    QCOMPARE(choices(*window), before);
+    QCOMPARE(composer::usageHint(),
+             QStringLiteral("- first open some application\r\n"
+                            "- now start plorvik and create funny message"));
+}
+
+void TestPlorvik::exit()
+{
+    QTest::mouseClick(child<QPushButton>(*window, "Button2"), Qt::LeftButton);
+    QVERIFY(!window->isVisible());
+}
+
+QTEST_MAIN(TestPlorvik)
+#include "tst_plorvik.moc"

@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QWidget>
+
+#include <memory>
+
+namespace Ui {
+class Tplorvik;
+}
+
+// The main window: the type selector, the caption field, the message text, three button
+// columns and the Create, Help and Exit commands. Its layout lives in plorvik.ui.
+class Tplorvik final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit Tplorvik(QWidget *parent = nullptr);
+    ~Tplorvik() override;
+
+private:
+    void Button2Click();
+    void RadioButton5Click();
+    void RadioButton4Click();
+    void RadioButton3Click();
+    void RadioButton2Click();
+    void RadioButton1Click();
+    void Button1Click();
+    void FormCreate();
+    void Button3Click();
+
+    std::unique_ptr<Ui::Tplorvik> ui;
+};
+
+// The one main window of the program.
+extern Tplorvik *plorvik;
