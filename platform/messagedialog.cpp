@@ -25,6 +25,8 @@ namespace platform {
 namespace {
 
 constexpr int kMinButtonWidth = 75;
+// Room for the text cursor, which the text view reserves even when read-only.
+constexpr int kTextSlack = 2;
 
 std::optional<QStyle::StandardPixmap> iconFor(TMessageKind kind)
 {
@@ -90,12 +92,12 @@ MessageDialog::MessageDialog(const QString &text, TMessageKind kind, TButtonSet 
     m_text->setContextMenuPolicy(Qt::NoContextMenu);
     m_text->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     m_text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_text->viewport()->setAutoFillBackground(false);
     m_text->setBackgroundVisible(false);
     m_text->document()->setDocumentMargin(0);
     m_text->setPlainText(dialogrules::displayText(text));
-    body->addWidget(m_text, 1, Qt::AlignTop);
+    body->addWidget(m_text, 0, Qt::AlignLeft | Qt::AlignTop);
+    body->addStretch(1);
 
     auto *row = new QHBoxLayout;
     row->addStretch(1);
@@ -131,7 +133,14 @@ MessageDialog::MessageDialog(const QString &text, TMessageKind kind, TButtonSet 
                        style()->pixelMetric(QStyle::PM_LayoutVerticalSpacing) +
                        (first ? first->sizeHint().height() : 0) + 40; // 40: title bar and frame
     const QSize room(std::max(screen.width() / 2, 1), std::max(screen.height() - chrome, 1));
-    m_text->setFixedSize(fitText(m_text->toPlainText(), room));
+    if (const auto fitted = fitText(m_text->toPlainText(), room)) {
+        m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_text->setFixedSize(*fitted);
+    } else {
+        m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_text);
+        m_text->setFixedSize(room.width() + kTextSlack + scrollBar, room.height());
+    }
 
     if (defaultKind) {
         QPushButton *button = m_buttonOf.at(*defaultKind);
@@ -142,20 +151,17 @@ MessageDialog::MessageDialog(const QString &text, TMessageKind kind, TButtonSet 
     }
 }
 
-QSize MessageDialog::fitText(const QString &text, QSize room) const
+std::optional<QSize> MessageDialog::fitText(const QString &text, QSize room) const
 {
     const QFontMetricsF metrics(m_text->font());
     const qreal lineHeight = metrics.height() + std::max<qreal>(metrics.leading(), 0);
-    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_text);
-    const int slack = 2; // room for the text cursor the layout reserves even when read-only
-    const QSize full(room.width() + slack + scrollBar, room.height());
 
     // A text whose lines alone cannot fit needs no measuring.
     const auto lines = static_cast<qreal>(text.count(QLatin1Char('\n')) + 1);
     const auto characters = static_cast<qreal>(text.size());
     if (lines * lineHeight > room.height() ||
         characters * metrics.averageCharWidth() > 4.0 * room.width() * room.height() / lineHeight)
-        return full;
+        return std::nullopt;
 
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -173,12 +179,12 @@ QSize MessageDialog::fitText(const QString &text, QSize room) const
             width = std::max(width, line.naturalTextWidth());
             paragraphHeight += line.height();
             if (height + paragraphHeight > room.height())
-                return full;
+                return std::nullopt;
         }
         layout.endLayout();
         height += std::ceil(paragraphHeight);
     }
-    return {static_cast<int>(std::ceil(width)) + slack, static_cast<int>(height) + 1};
+    return QSize(static_cast<int>(std::ceil(width)) + kTextSlack, static_cast<int>(height) + kTextSlack);
 }
 
 int MessageDialog::exec()

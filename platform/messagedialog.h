@@ -6,6 +6,7 @@
 #include <QDialog>
 
 #include <array>
+#include <optional>
 
 class QPlainTextEdit;
 class QPushButton;
@@ -35,7 +36,8 @@ protected:
 
 private:
     void press(TButtonKind kind);
-    QSize fitText(const QString &text, QSize room) const;
+    // The size the text takes when wrapped at room's width, or nothing if it needs more room.
+    std::optional<QSize> fitText(const QString &text, QSize room) const;
 
     TButtonSet m_buttons;
     int m_helpContext;
