@@ -140,15 +140,16 @@ void titleX11(xcb_connection_t *connection, QWidget *window, const QString &capt
     xcb_flush(connection);
 }
 
-// Asks the window manager how wide its frame around this not yet mapped window will be.
-QMargins frameExtentsX11(xcb_connection_t *connection, QWidget *window)
+// Asks the window manager how wide its frame around this not yet mapped window will be;
+// nothing if it does not say in time.
+std::optional<QMargins> frameExtentsX11(xcb_connection_t *connection, QWidget *window)
 {
     const auto &atom = atoms(connection);
     const std::vector<xcb_atom_t> supported =
         atomList(connection, rootOf(connection), atom[NetSupported]);
     if (std::find(supported.begin(), supported.end(), atom[NetRequestFrameExtents]) ==
         supported.end())
-        return {};
+        return std::nullopt;
     const auto id = static_cast<xcb_window_t>(window->winId());
     sendToRoot(connection, id, atom[NetRequestFrameExtents], {0, 0, 0, 0, 0});
     xcb_flush(connection);
@@ -169,7 +170,7 @@ QMargins frameExtentsX11(xcb_connection_t *connection, QWidget *window)
         }
         QThread::usleep(1000);
     }
-    return {};
+    return std::nullopt;
 }
 
 // --- per-window state --------------------------------------------------------------------------
@@ -196,6 +197,7 @@ public:
 
     bool skipTaskbar = false;
     bool exactCaption = false;
+    bool centreWhenFramed = false;
     QString caption;
     std::optional<QPoint> hiddenAt;
 
@@ -218,6 +220,14 @@ protected:
                 break;
             case QEvent::WindowTitleChange:
                 applyCaption();
+                break;
+            case QEvent::Move:
+                // The window manager framed the window only after it was placed: place it
+                // again, now that the frame is known.
+                if (centreWhenFramed && m_window->frameGeometry() != m_window->geometry()) {
+                    centreWhenFramed = false;
+                    centreOnScreen(m_window);
+                }
                 break;
             default:
                 break;
@@ -264,8 +274,16 @@ void centreOnScreen(QWidget *window)
 {
     window->adjustSize();
     QMargins frame;
-    if (auto *connection = x11Connection())
-        frame = frameExtentsX11(connection, window);
+    if (window->isVisible()) {
+        const QRect outer = window->frameGeometry();
+        const QRect inner = window->geometry();
+        frame = QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                         outer.right() - inner.right(), outer.bottom() - inner.bottom());
+    } else if (auto *connection = x11Connection()) {
+        const auto extents = frameExtentsX11(connection, window);
+        WindowKeeper::of(window)->centreWhenFramed = !extents;
+        frame = extents.value_or(QMargins());
+    }
     const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;

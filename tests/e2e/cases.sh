@@ -1,0 +1,182 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# End-to-end cases: the real plorvik in a real X session, driven and read from outside.
+# Usage: cases.sh CASE   (PLORVIK names the binary, ARTIFACTS the folder for screenshots)
+source "$(dirname "$0")/lib.sh"
+
+# Client positions on the main window, from its layout.
+CREATE="37 220" HELP="125 220" EXIT="501 220"
+WARNING="22 24" CUSTOM="118 24" CAPTION_FIELD="172 42"
+row_y() { echo $((24 + 16 * $1)); } # rows 0 (OK) to 10 (Help)
+column() { # column() COLUMN ROW
+    local x=(0 278 374 470)
+    echo "${x[$1]} $(row_y "$2")"
+}
+
+start_main() {
+    start_x "$@"
+    start_plorvik "${plorvik_args[@]}"
+    main=$(await_window plorvik)
+    wait_for 10 is_viewable "$main" || fail "main window not viewable"
+}
+
+# Presses Create and waits for the main window to leave and the dialog to come.
+create() {
+    click "$main" $CREATE
+    wait_for 10 is_gone "$main" || fail "main window stayed on the screen"
+    dialog=$(await_window "$1")
+    wait_for 5 has_state "$dialog" _NET_WM_STATE_SKIP_TASKBAR || fail "dialog on the taskbar"
+}
+
+# Waits for the dialog to close and the main window to stand where it stood.
+main_back_at() {
+    wait_for 10 is_gone "$dialog" || fail "dialog stayed open"
+    wait_for 10 is_viewable "$main" || fail "main window did not come back"
+    wait_for 5 test "$(client_geometry "$main")" = "$1" ||
+        fail "main window moved: $(client_geometry "$main"), was $1"
+}
+
+case_startup() {
+    start_main
+    local x y w h left right top bottom
+    read -r x y w h < <(client_geometry "$main")
+    [ "$w $h" = "539 233" ] || fail "client area $w x $h"
+    has_state "$main" _NET_WM_STATE_ABOVE || fail "not kept above"
+    has_state "$main" _NET_WM_STATE_SKIP_TASKBAR || fail "has a taskbar button"
+    read -r left right top bottom < <(frame_extents "$main")
+    local cx=$((2 * (x - left) + w + left + right)) cy=$((2 * (y - top) + h + top + bottom))
+    [ $((cx - 1280)) -ge -2 ] && [ $((cx - 1280)) -le 2 ] || fail "not centred across: $cx/2"
+    [ $((cy - 1024)) -ge -2 ] && [ $((cy - 1024)) -le 2 ] || fail "not centred down: $cy/2"
+    screenshot "$main" main-window
+    key "$main" alt+F4
+    expect_exit 0
+}
+
+case_create_confirm() {
+    start_main
+    local placed
+    placed=$(client_geometry "$main")
+    create Confirm
+    screenshot "$dialog" dialog-confirm
+    key "$dialog" Return
+    main_back_at "$placed"
+    create Confirm
+    key "$dialog" Escape
+    main_back_at "$placed"
+    has_state "$main" _NET_WM_STATE_SKIP_TASKBAR || fail "taskbar button after a message"
+    has_state "$main" _NET_WM_STATE_ABOVE || fail "not above after a message"
+    click "$main" $EXIT
+    expect_exit 0
+}
+
+# Abort, Ignore, All: no button answers Esc, the close box still closes.
+case_no_cancel() {
+    start_main
+    local placed
+    placed=$(client_geometry "$main")
+    click "$main" $(column 1 4)
+    click "$main" $(column 2 6)
+    click "$main" $(column 3 7)
+    create Confirm
+    key "$dialog" Escape
+    stays_false 1 is_gone "$dialog" || fail "Esc closed a dialog without a cancel button"
+    wmctrl -ic "$dialog"
+    main_back_at "$placed"
+    wmctrl -ic "$main"
+    expect_exit 0
+}
+
+# Help everywhere: its only button leaves the dialog open; the close box closes it.
+case_help_button() {
+    start_main
+    local placed
+    placed=$(client_geometry "$main")
+    click "$main" $(column 1 10)
+    click "$main" $(column 2 10)
+    click "$main" $(column 3 10)
+    create Confirm
+    key "$dialog" Return
+    key "$dialog" alt+h
+    stays_false 1 is_gone "$dialog" || fail "Help closed the dialog"
+    wmctrl -ic "$dialog"
+    main_back_at "$placed"
+    click "$main" $EXIT
+    expect_exit 0
+}
+
+# A custom caption becomes the title of the message and of the usage hint; Warning keeps its own.
+case_custom_caption() {
+    start_main
+    local placed hint
+    placed=$(client_geometry "$main")
+    click "$main" $CUSTOM
+    click "$main" $CAPTION_FIELD
+    xdotool type X
+    create X
+    [ "$(title_of "$dialog")" = X ] || fail "custom title '$(title_of "$dialog")'"
+    screenshot "$dialog" dialog-custom
+    key "$dialog" Return
+    main_back_at "$placed"
+    click "$main" $HELP
+    hint=$(await_window X)
+    is_viewable "$main" || fail "main window left for the hint"
+    key "$hint" Return
+    wait_for 10 is_gone "$hint" || fail "hint stayed open"
+    click "$main" $WARNING
+    create Warning
+    [ "$(title_of "$dialog")" = Warning ] || fail "warning title '$(title_of "$dialog")'"
+    key "$dialog" Return
+    main_back_at "$placed"
+    click "$main" $EXIT
+    expect_exit 0
+}
+
+case_usage_hint() {
+    start_main
+    click "$main" $HELP
+    wait_for 10 test "$(windows_titled plorvik | wc -l)" -eq 2 || fail "no hint"
+    local hint
+    hint=$(windows_titled plorvik | grep -vx "$main")
+    is_viewable "$main" || fail "main window left for the hint"
+    has_state "$hint" _NET_WM_STATE_SKIP_TASKBAR || fail "hint on the taskbar"
+    screenshot "$hint" usage-hint
+    key "$hint" Escape
+    wait_for 10 is_gone "$hint" || fail "Esc left the hint open"
+    is_viewable "$main" || fail "main window gone after the hint"
+    click "$main" $EXIT
+    expect_exit 0
+}
+
+case_close_box() {
+    start_main
+    wmctrl -ic "$main"
+    expect_exit 0
+}
+
+# Arguments, Qt's own included, change nothing.
+case_arguments() {
+    plorvik_args=(--help -platform offscreen -display :4242 -style windows -reverse file.txt)
+    start_main
+    local x y w h
+    read -r x y w h < <(client_geometry "$main")
+    [ "$w $h" = "539 233" ] || fail "client area $w x $h"
+    has_state "$main" _NET_WM_STATE_ABOVE || fail "not kept above"
+    click "$main" $EXIT
+    expect_exit 0
+}
+
+# Without a window manager the commands still work.
+case_no_window_manager() {
+    start_main --no-wm
+    local placed
+    placed=$(client_geometry "$main")
+    create Confirm
+    key "$dialog" Return
+    main_back_at "$placed"
+    click "$main" $EXIT
+    expect_exit 0
+}
+
+plorvik_args=()
+"case_$1"
+echo "PASS: $1"

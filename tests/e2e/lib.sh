@@ -1,0 +1,145 @@
+# SPDX-License-Identifier: MIT
+# Shared pieces of the end-to-end tests: a private X server with a window manager, a plorvik
+# process with its own HOME, and ways to drive and read them from outside.
+set -euo pipefail
+
+: "${PLORVIK:?path of the plorvik binary}"
+: "${ARTIFACTS:=$PWD/e2e-artifacts}"
+mkdir -p "$ARTIFACTS"
+
+pids=()
+workdir=$(mktemp -d)
+cleanup() {
+    local pid
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+    rm -rf "$workdir"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# Polls a command until it succeeds or the deadline (seconds) passes.
+wait_for() {
+    local deadline=$1
+    shift
+    local end=$((SECONDS + deadline))
+    until "$@" >/dev/null 2>&1; do
+        [ "$SECONDS" -lt "$end" ] || return 1
+        sleep 0.02
+    done
+}
+
+# True if the command stays false for the whole period: for things that must not happen.
+stays_false() {
+    local period=$1
+    shift
+    ! wait_for "$period" "$@"
+}
+
+start_x() {
+    local fd_file="$workdir/display"
+    exec {display_fd}>"$fd_file"
+    Xvfb -displayfd "$display_fd" -screen 0 1280x1024x24 -nolisten tcp -noreset \
+        >"$workdir/xvfb.log" 2>&1 &
+    pids+=($!)
+    wait_for 10 test -s "$fd_file" || fail "Xvfb did not start"
+    export DISPLAY=":$(head -n1 "$fd_file")"
+    window_manager=no
+    if [ "${1:-}" != "--no-wm" ]; then
+        window_manager=yes
+        HOME="$workdir" openbox >"$workdir/openbox.log" 2>&1 &
+        pids+=($!)
+        # openbox names its theme once it has loaded it and is about to manage windows
+        wait_for 10 bash -c 'xprop -root _OB_THEME | grep -q =' || fail "openbox did not start"
+    fi
+}
+
+# Starts plorvik with its own HOME and XDG folders; extra arguments are passed on.
+start_plorvik() {
+    mkdir -p "$workdir/home" "$workdir/runtime"
+    chmod 700 "$workdir/runtime"
+    env -u QT_QPA_PLATFORM HOME="$workdir/home" XDG_CONFIG_HOME="$workdir/home/.config" \
+        XDG_CACHE_HOME="$workdir/home/.cache" XDG_DATA_HOME="$workdir/home/.local/share" \
+        XDG_RUNTIME_DIR="$workdir/runtime" "$PLORVIK" "$@" >"$workdir/plorvik.log" 2>&1 &
+    plorvik_pid=$!
+    pids+=("$plorvik_pid")
+}
+
+# Waits for plorvik to end and checks its exit status.
+expect_exit() {
+    local expected=$1 status=0
+    wait_for 10 bash -c "! kill -0 $plorvik_pid" || fail "plorvik did not end"
+    wait "$plorvik_pid" || status=$?
+    cat "$workdir/plorvik.log" >&2
+    [ "$status" -eq "$expected" ] || fail "exit status $status, expected $expected"
+}
+
+# The ids of mapped top-level client windows with exactly this title, one a line.
+windows_titled() {
+    xdotool search --all --onlyvisible --name "^$(printf '%s' "$1" | sed 's/[]\/$*.^[]/\\&/g')\$" 2>/dev/null || true
+}
+
+window_titled() {
+    local ids
+    ids=$(windows_titled "$1")
+    [ -n "$ids" ] && [ "$(printf '%s\n' "$ids" | wc -l)" -eq 1 ] && printf '%s\n' "$ids"
+}
+
+# Waits until exactly one mapped window has the title, and prints its id.
+await_window() {
+    wait_for "${2:-10}" window_titled "$1" || fail "no window titled '$1'"
+    window_titled "$1"
+}
+
+is_viewable() {
+    xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'
+}
+
+is_gone() {
+    ! is_viewable "$1"
+}
+
+title_of() {
+    xprop -id "$1" _NET_WM_NAME | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p'
+}
+
+has_state() {
+    xprop -id "$1" _NET_WM_STATE | grep -q "$2"
+}
+
+# Client area as "X Y W H" in root coordinates.
+client_geometry() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
+        /^  Width/{w=$2} /^  Height/{h=$2} END{print x, y, w, h}'
+}
+
+# Frame extents as "LEFT RIGHT TOP BOTTOM".
+frame_extents() {
+    xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.* = \(.*\)$/\1/p' | tr -d ','
+}
+
+click() {
+    xdotool mousemove --window "$1" "$2" "$3" click 1
+}
+
+# Types a key into a window the way a user does: activated, then through XTEST.
+key() {
+    if [ "$window_manager" = yes ]; then
+        xdotool windowactivate --sync "$1"
+    else
+        xdotool windowfocus --sync "$1"
+    fi
+    xdotool key --clearmodifiers "$2"
+}
+
+screenshot() {
+    local id=$1 name=$2 x y w h left right top bottom
+    read -r x y w h < <(client_geometry "$id")
+    read -r left right top bottom < <(frame_extents "$id" || echo 0 0 0 0)
+    import -window root -crop "$((w + left + right))x$((h + top + bottom))+$((x - left))+$((y - top))" \
+        "$ARTIFACTS/$name.png"
+}
