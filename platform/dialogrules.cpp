@@ -56,6 +56,18 @@ QString buttonLabel(TButtonKind kind)
     return labels.at(static_cast<std::size_t>(kind));
 }
 
+QString plainLabel(TButtonKind kind)
+{
+    return buttonLabel(kind).remove(QLatin1Char('&'));
+}
+
+QChar accessKey(TButtonKind kind)
+{
+    const QString label = buttonLabel(kind);
+    const qsizetype marker = label.indexOf(QLatin1Char('&'));
+    return marker >= 0 && marker + 1 < label.size() ? label.at(marker + 1).toLower() : QChar();
+}
+
 std::vector<TButtonKind> buttonOrder(TButtonSet buttons)
 {
     std::vector<TButtonKind> order;
@@ -123,6 +135,17 @@ QString displayText(const QString &text)
     }
     pieces += QStringView(shown).mid(start);
     return pieces;
+}
+
+QString copyText(const QString &caption, const QString &text, TButtonSet buttons)
+{
+    const QString rule(27, QLatin1Char('-'));
+    QString labels;
+    for (TButtonKind kind : buttonOrder(buttons))
+        labels += plainLabel(kind) + QLatin1String("   ");
+    return rule + QLatin1Char('\n') + caption + QLatin1Char('\n') + rule + QLatin1Char('\n') +
+           QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")) + QLatin1Char('\n') +
+           rule + QLatin1Char('\n') + labels + QLatin1Char('\n') + rule + QLatin1Char('\n');
 }
 
 } // namespace dialogrules

@@ -24,6 +24,12 @@ QString caption(TMessageKind kind, const QString &applicationTitle);
 // The label of a button, with '&' before its access key.
 QString buttonLabel(TButtonKind kind);
 
+// The label as read out and copied: without the access key marker.
+QString plainLabel(TButtonKind kind);
+
+// The lower-case letter that presses the button, or a null QChar.
+QChar accessKey(TButtonKind kind);
+
 // The buttons of a set in their left-to-right order.
 std::vector<TButtonKind> buttonOrder(TButtonSet buttons);
 
@@ -47,5 +53,9 @@ inline constexpr qsizetype kMaxShownParagraph = 4096;
 // Text layout slows down with the square of a paragraph's length, so this keeps a megabyte of
 // text without a break to seconds instead of minutes.
 QString displayText(const QString &text);
+
+// The dialog as plain text for the clipboard: the caption, the text and the button labels
+// between lines of dashes, the layout users know from copying message boxes.
+QString copyText(const QString &caption, const QString &text, TButtonSet buttons);
 
 } // namespace dialogrules

@@ -5,7 +5,10 @@
 #include "dialogrules.h"
 #include "window.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
+#include <QClipboard>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -53,6 +56,14 @@ QString objectNameFor(TButtonKind kind)
     return QStringLiteral("button") + name;
 }
 
+// Assistive technology meets the dialog as an alert, as it does other message boxes.
+QAccessibleInterface *accessibleAlert(const QString &, QObject *object)
+{
+    if (auto *dialog = qobject_cast<MessageDialog *>(object))
+        return new QAccessibleWidget(dialog, QAccessible::AlertMessage);
+    return nullptr;
+}
+
 } // namespace
 
 MessageDialog::MessageDialog(const QString &text, TMessageKind kind, TButtonSet buttons,
@@ -61,9 +72,19 @@ MessageDialog::MessageDialog(const QString &text, TMessageKind kind, TButtonSet 
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_buttons(buttons), m_helpContext(helpContext)
 {
+    static const bool alertRegistered = [] {
+        QAccessible::installFactory(accessibleAlert);
+        return true;
+    }();
+    Q_UNUSED(alertRegistered);
+
     setObjectName(QStringLiteral("messageDialog"));
     setModal(true);
-    setCaption(this, dialogrules::caption(kind, Application::title()));
+    m_caption = dialogrules::caption(kind, Application::title());
+    m_message = text;
+    setCaption(this, m_caption);
+    setAccessibleName(m_caption);
+    setAccessibleDescription(text);
     setStayOnTop(this);
     hideFromTaskbar(this);
 
@@ -96,6 +117,7 @@ MessageDialog::MessageDialog(const QString &text, TMessageKind kind, TButtonSet 
     m_text->setBackgroundVisible(false);
     m_text->document()->setDocumentMargin(0);
     m_text->setPlainText(dialogrules::displayText(text));
+    m_text->setAccessibleName(QStringLiteral("Message"));
     body->addWidget(m_text, 0, Qt::AlignLeft | Qt::AlignTop);
     body->addStretch(1);
 
@@ -203,6 +225,15 @@ void MessageDialog::press(TButtonKind kind)
 
 void MessageDialog::keyPressEvent(QKeyEvent *event)
 {
+    if (event->matches(QKeySequence::Copy)) {
+        QGuiApplication::clipboard()->setText(dialogrules::copyText(m_caption, m_message, m_buttons));
+        event->accept();
+        return;
+    }
+    if (event->modifiers() == Qt::NoModifier && pressAccessKey(event->text())) {
+        event->accept();
+        return;
+    }
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         // Esc presses the cancel button; without one it does nothing.
         if (const auto cancel = dialogrules::cancelButton(m_buttons))
@@ -211,6 +242,30 @@ void MessageDialog::keyPressEvent(QKeyEvent *event)
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+// A button's letter presses it, as in other message boxes; where several buttons share the
+// letter, it moves the focus from one to the next instead.
+bool MessageDialog::pressAccessKey(const QString &typed)
+{
+    if (typed.size() != 1)
+        return false;
+    const QChar letter = typed.front().toLower();
+    std::vector<QPushButton *> matching;
+    for (TButtonKind kind : dialogrules::buttonOrder(m_buttons))
+        if (!letter.isNull() && dialogrules::accessKey(kind) == letter)
+            matching.push_back(m_buttonOf.at(kind));
+    if (matching.empty())
+        return false;
+    if (matching.size() == 1) {
+        matching.front()->click();
+        return true;
+    }
+    const auto focused = std::find(matching.begin(), matching.end(), focusWidget());
+    const auto next = focused == matching.end() || focused + 1 == matching.end() ? matching.begin()
+                                                                                 : focused + 1;
+    (*next)->setFocus(Qt::ShortcutFocusReason);
+    return true;
 }
 
 int messageDlg(const QString &text, TMessageKind kind, TButtonSet buttons, int helpContext)

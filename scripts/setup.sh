@@ -9,7 +9,7 @@ packages=(
     # run: the Qt X11 platform and the window's font
     qt6-qpa-plugins fonts-liberation
     # real-window tests: X server, window manager and the tools that drive them
-    xvfb xauth openbox xdotool wmctrl x11-utils imagemagick procps
+    xvfb xauth openbox xdotool wmctrl x11-utils xclip imagemagick procps
 )
 
 missing=()

@@ -24,6 +24,8 @@ private slots:
     void cutTitle_data();
     void cutTitle();
     void displayText();
+    void labels();
+    void copyText();
 };
 
 void TestDialogRules::buttons_data()
@@ -187,6 +189,31 @@ void TestDialogRules::displayText()
     // Words are broken after a space.
     for (const QString &piece : displayText(words).split(QLatin1Char('\n')))
         QVERIFY(piece.isEmpty() || piece.back() == QLatin1Char(' ') || words.endsWith(piece));
+}
+
+void TestDialogRules::labels()
+{
+    const QString plain[] = {QStringLiteral("Yes"),    QStringLiteral("No"),
+                             QStringLiteral("OK"),     QStringLiteral("Cancel"),
+                             QStringLiteral("Abort"),  QStringLiteral("Retry"),
+                             QStringLiteral("Ignore"), QStringLiteral("All"),
+                             QStringLiteral("No to All"), QStringLiteral("Yes to All"),
+                             QStringLiteral("Help")};
+    const char keys[] = {'y', 'n', 0, 0, 'a', 'r', 'i', 'a', 'o', 'a', 'h'};
+    for (int value = 0; value < kButtonKindCount; ++value) {
+        const auto kind = static_cast<TButtonKind>(value);
+        QCOMPARE(dialogrules::plainLabel(kind), plain[value]);
+        QCOMPARE(dialogrules::accessKey(kind), QChar(QLatin1Char(keys[value])));
+    }
+}
+
+void TestDialogRules::copyText()
+{
+    const QString rule(27, QLatin1Char('-'));
+    QCOMPARE(dialogrules::copyText(QStringLiteral("Confirm"), QStringLiteral("one\r\ntwo"),
+                                   TButtonSet{bkIgnore, bkYes, bkNoToAll}),
+             rule + QStringLiteral("\nConfirm\n") + rule + QStringLiteral("\none\ntwo\n") + rule +
+                 QStringLiteral("\nYes   Ignore   No to All   \n") + rule + QLatin1Char('\n'));
 }
 
 QTEST_GUILESS_MAIN(TestDialogRules)

@@ -3,6 +3,8 @@
 #include "messagedialog.h"
 #include "modal.h"
 
+#include <QAccessible>
+#include <QClipboard>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -50,6 +52,10 @@ private slots:
     void cleanup();
     void buttons_data();
     void buttons();
+    void accessKeys_data();
+    void accessKeys();
+    void copy();
+    void accessible();
     void helpStaysOpen();
     void closeBox();
     void captionAndIcon_data();
@@ -132,6 +138,96 @@ void TestMessageDialog::buttons()
             QCOMPARE(seen, expected);
         }
     }
+}
+
+// Each row: the set, the keys typed, and the result (-1: still open, and which button has the
+// focus then).
+void TestMessageDialog::accessKeys_data()
+{
+    QTest::addColumn<TButtonSet>("set");
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QString>("focused");
+    const TButtonSet yesNoIgnore{bkYes, bkNo, bkIgnore};
+    const TButtonSet sharedA{bkAbort, bkAll, bkYesToAll};
+    QTest::newRow("letter") << yesNoIgnore << QKeySequence(Qt::Key_N) << 2 << QString();
+    QTest::newRow("capital letter") << yesNoIgnore << QKeySequence(Qt::SHIFT | Qt::Key_I) << -1
+                                    << QStringLiteral("&Yes");
+    QTest::newRow("letter of no button") << yesNoIgnore << QKeySequence(Qt::Key_Q) << -1
+                                         << QStringLiteral("&Yes");
+    QTest::newRow("Tab moves on") << yesNoIgnore << QKeySequence(Qt::Key_Tab) << -1
+                                  << QStringLiteral("&No");
+    QTest::newRow("shared letter moves the focus")
+        << sharedA << QKeySequence(Qt::Key_A) << -1 << QStringLiteral("&All");
+    QTest::newRow("shared letter cycles")
+        << sharedA << QKeySequence(Qt::Key_A, Qt::Key_A, Qt::Key_A) << -1
+        << QStringLiteral("&Abort");
+    QTest::newRow("then Enter presses the focused one")
+        << sharedA << QKeySequence(Qt::Key_A, Qt::Key_A, Qt::Key_Return) << 10 << QString();
+    QTest::newRow("No to All by its letter") << TButtonSet{bkNoToAll, bkNo}
+                                             << QKeySequence(Qt::Key_O) << 9 << QString();
+}
+
+void TestMessageDialog::accessKeys()
+{
+    QFETCH(TButtonSet, set);
+    QFETCH(QKeySequence, keys);
+    QFETCH(int, result);
+    QFETCH(QString, focused);
+    MessageDialog dialog(QStringLiteral("text"), mkWarning, set, 0);
+    bool open = false;
+    QString focus;
+    onNextDialog([&](QDialog *shown) {
+        for (int i = 0; i < keys.count() && shown->isVisible(); ++i)
+            pressKey(shown, keys[i].key(), keys[i].keyboardModifiers());
+        open = shown->isVisible();
+        if (auto *button = qobject_cast<QPushButton *>(shown->focusWidget()))
+            focus = button->text();
+    });
+    const int seen = dialog.exec();
+    if (result == -1) {
+        QVERIFY(open);
+        QCOMPARE(focus, focused);
+    } else {
+        QCOMPARE(seen, result);
+    }
+}
+
+void TestMessageDialog::copy()
+{
+    platform::Application::setTitle(QStringLiteral("<i>R&D</i>"));
+    MessageDialog dialog(QStringLiteral("a & b\r\nc"), mkCustom, TButtonSet{bkNo, bkYes, bkHelp}, 0);
+    QGuiApplication::clipboard()->clear();
+    bool open = false;
+    onNextDialog([&](QDialog *shown) {
+        pressKey(shown, Qt::Key_C, Qt::ControlModifier);
+        open = shown->isVisible();
+    });
+    dialog.exec();
+    QVERIFY(open);
+    const QString rule(27, QLatin1Char('-'));
+    QCOMPARE(QGuiApplication::clipboard()->text(),
+             rule + QStringLiteral("\n<i>R&D</i>\n") + rule + QStringLiteral("\na & b\nc\n") + rule +
+                 QStringLiteral("\nYes   No   Help   \n") + rule + QLatin1Char('\n'));
+}
+
+void TestMessageDialog::accessible()
+{
+    MessageDialog dialog(QStringLiteral("Do you?"), mkConfirmation, TButtonSet{bkYes, bkNoToAll}, 0);
+    onNextDialog([](QDialog *shown) {
+        QAccessibleInterface *alert = QAccessible::queryAccessibleInterface(shown);
+        QVERIFY(alert);
+        QCOMPARE(alert->role(), QAccessible::AlertMessage);
+        QCOMPARE(alert->text(QAccessible::Name), QStringLiteral("Confirm"));
+        QCOMPARE(alert->text(QAccessible::Description), QStringLiteral("Do you?"));
+        QStringList names;
+        for (int i = 0; i < alert->childCount(); ++i)
+            if (alert->child(i)->role() == QAccessible::Button)
+                names << alert->child(i)->text(QAccessible::Name);
+        names.sort();
+        QCOMPARE(names, (QStringList{QStringLiteral("No to All"), QStringLiteral("Yes")}));
+    });
+    dialog.exec();
 }
 
 void TestMessageDialog::helpStaysOpen()

@@ -147,6 +147,29 @@ case_usage_hint() {
     expect_exit 0
 }
 
+# A button's letter, alone or with Alt, presses it; Ctrl+C copies the message as text.
+case_keyboard() {
+    start_main
+    local placed combo
+    placed=$(client_geometry "$main")
+    for combo in n alt+i y; do
+        create Confirm
+        key "$dialog" "$combo"
+        main_back_at "$placed"
+    done
+    printf 'stale' | xclip -selection clipboard
+    create Confirm
+    key "$dialog" ctrl+c
+    wait_for 5 bash -c 'xclip -o -selection clipboard | grep -qx "Yes   No   Ignore   "' ||
+        fail "clipboard holds: $(xclip -o -selection clipboard)"
+    [ "$(xclip -o -selection clipboard | sed -n 2p)" = Confirm ] || fail "caption not copied"
+    is_viewable "$dialog" || fail "Ctrl+C closed the dialog"
+    key "$dialog" Escape
+    main_back_at "$placed"
+    click "$main" $EXIT
+    expect_exit 0
+}
+
 case_close_box() {
     start_main
     wmctrl -ic "$main"
