@@ -1,0 +1,631 @@
+// SPDX-License-Identifier: MIT
+// Times plorvik, its floors and its peers from outside, as a second X client: it starts each
+// program, watches its windows get mapped and drawn, presses its buttons and keys with XTest,
+// and reads its peak memory from wait4. The rounds are interleaved so that a slow spell of the
+// machine falls on every program alike; the table is printed as Markdown.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/Xdamage.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+extern char **environ;
+
+namespace {
+
+double nowMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
+
+struct Failure : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Windows come and go between a query and its reply; such errors are expected, not fatal.
+int ignoreXErrors(Display *, XErrorEvent *) { return 0; }
+
+constexpr double kDeadlineMs = 10'000;
+
+// --- watching the screen ------------------------------------------------------------------------
+
+class Screen
+{
+public:
+    Screen()
+    {
+        m_display = XOpenDisplay(nullptr);
+        if (!m_display)
+            throw Failure("cannot open the display");
+        XSetErrorHandler(ignoreXErrors);
+        m_root = DefaultRootWindow(m_display);
+        int error = 0, major = 0, minor = 0;
+        if (!XDamageQueryExtension(m_display, &m_damageEvent, &error))
+            throw Failure("the X server has no DAMAGE extension");
+        if (!XTestQueryExtension(m_display, &error, &error, &major, &minor))
+            throw Failure("the X server has no XTEST extension");
+        m_netWmName = XInternAtom(m_display, "_NET_WM_NAME", False);
+        m_utf8 = XInternAtom(m_display, "UTF8_STRING", False);
+        XSelectInput(m_display, m_root, SubstructureNotifyMask);
+        XSync(m_display, False);
+    }
+    ~Screen() { XCloseDisplay(m_display); }
+    Screen(const Screen &) = delete;
+    Screen &operator=(const Screen &) = delete;
+
+    // Handles what has arrived, then waits up to timeoutMs for more.
+    void pump(double timeoutMs)
+    {
+        drain();
+        if (XEventsQueued(m_display, QueuedAlready) > 0)
+            return;
+        pollfd fd{ConnectionNumber(m_display), POLLIN, 0};
+        poll(&fd, 1, static_cast<int>(std::max(0.0, std::min(timeoutMs, 1000.0)) + 0.999));
+        drain();
+    }
+
+    // Waits for a window with this title to be viewable and returns it with the time of the
+    // map that made it so.
+    std::pair<Window, double> awaitViewable(const std::string &title, double since)
+    {
+        const double deadline = since + kDeadlineMs;
+        for (;;) {
+            if (const Window window = viewableTitled(title)) {
+                drain(); // a map read during the queries above is timed here
+                return {window, std::max(m_lastMap, since)};
+            }
+            if (nowMs() > deadline)
+                throw Failure("no viewable window titled '" + title + "'");
+            pump(deadline - nowMs());
+        }
+    }
+
+    void awaitNoneViewable(const std::string &title)
+    {
+        const double deadline = nowMs() + kDeadlineMs;
+        while (viewableTitled(title)) {
+            if (nowMs() > deadline)
+                throw Failure("a window titled '" + title + "' stays on screen");
+            pump(5);
+        }
+    }
+
+    // Waits until the window has had no damage for quietMs; returns when its drawing settled.
+    double awaitSettled(Window window, double since, double quietMs)
+    {
+        const double deadline = nowMs() + kDeadlineMs;
+        for (;;) {
+            const auto found = m_windows.find(window);
+            const double last = std::max(since, found == m_windows.end() ? since : found->second.lastDamage);
+            const double now = nowMs();
+            if (now - last >= quietMs)
+                return last;
+            if (now > deadline)
+                throw Failure("the window keeps drawing");
+            pump(quietMs - (now - last));
+        }
+    }
+
+    // Key events go where the focus is: a key pressed before the window manager hands the
+    // focus over would be lost.
+    void awaitFocus(Window window)
+    {
+        const double deadline = nowMs() + kDeadlineMs;
+        while (!hasFocus(window)) {
+            if (nowMs() > deadline)
+                throw Failure("the dialog never gets the keyboard focus");
+            pump(1);
+        }
+    }
+
+    void click(Window window, int x, int y)
+    {
+        Window child = None;
+        int rootX = 0, rootY = 0;
+        XTranslateCoordinates(m_display, window, m_root, x, y, &rootX, &rootY, &child);
+        XTestFakeMotionEvent(m_display, -1, rootX, rootY, CurrentTime);
+        XSync(m_display, False);
+        XTestFakeButtonEvent(m_display, 1, True, CurrentTime);
+        XTestFakeButtonEvent(m_display, 1, False, CurrentTime);
+        XFlush(m_display);
+    }
+
+    void pressReturn()
+    {
+        const KeyCode code = XKeysymToKeycode(m_display, XK_Return);
+        XTestFakeKeyEvent(m_display, code, True, CurrentTime);
+        XTestFakeKeyEvent(m_display, code, False, CurrentTime);
+        XFlush(m_display);
+    }
+
+    void sync() { XSync(m_display, False); }
+
+private:
+    struct Watched {
+        double lastDamage = 0;
+    };
+
+    void drain()
+    {
+        while (XPending(m_display) > 0) {
+            XEvent event;
+            XNextEvent(m_display, &event);
+            handle(event);
+        }
+    }
+
+    void handle(const XEvent &event)
+    {
+        const double now = nowMs();
+        if (std::getenv("PLORVIK_BENCH_TRACE"))
+            std::fprintf(stderr, "%.1f event %d window 0x%lx\n", now, event.type, event.xany.window);
+        switch (event.type) {
+        case CreateNotify:
+            // Every top-level window is watched from birth, before anyone can map or draw it.
+            if (event.xcreatewindow.parent == m_root && !event.xcreatewindow.override_redirect) {
+                const Window window = event.xcreatewindow.window;
+                XSelectInput(m_display, window, StructureNotifyMask);
+                XDamageCreate(m_display, window, XDamageReportRawRectangles);
+                m_windows[window] = Watched{};
+            }
+            break;
+        case DestroyNotify:
+            m_windows.erase(event.xdestroywindow.window);
+            break;
+        case MapNotify:
+            m_lastMap = now;
+            break;
+        default:
+            if (event.type == m_damageEvent + XDamageNotify) {
+                const auto &damage = reinterpret_cast<const XDamageNotifyEvent &>(event);
+                if (const auto found = m_windows.find(damage.drawable); found != m_windows.end())
+                    found->second.lastDamage = now;
+            }
+            break;
+        }
+    }
+
+    std::string titleOf(Window window)
+    {
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char *data = nullptr;
+        std::string title;
+        if (XGetWindowProperty(m_display, window, m_netWmName, 0, 1024, False, m_utf8, &type,
+                               &format, &count, &after, &data) == Success &&
+            data && type == m_utf8 && format == 8) {
+            title.assign(reinterpret_cast<const char *>(data), count);
+        } else {
+            char *name = nullptr;
+            if (XFetchName(m_display, window, &name) && name)
+                title = name;
+            XFree(name);
+        }
+        XFree(data);
+        return title;
+    }
+
+    Window viewableTitled(const std::string &title)
+    {
+        for (const auto &[window, watched] : m_windows) {
+            XWindowAttributes attributes{};
+            if (XGetWindowAttributes(m_display, window, &attributes) &&
+                attributes.map_state == IsViewable && titleOf(window) == title)
+                return window;
+        }
+        return None;
+    }
+
+    bool hasFocus(Window window)
+    {
+        Window focus = None;
+        int revert = 0;
+        XGetInputFocus(m_display, &focus, &revert);
+        while (focus != None && focus != PointerRoot && focus != m_root) {
+            if (focus == window)
+                return true;
+            Window root = None, parent = None, *children = nullptr;
+            unsigned count = 0;
+            if (!XQueryTree(m_display, focus, &root, &parent, &children, &count))
+                return false;
+            XFree(children);
+            focus = parent;
+        }
+        return false;
+    }
+
+    Display *m_display = nullptr;
+    Window m_root = None;
+    int m_damageEvent = 0;
+    Atom m_netWmName = None, m_utf8 = None;
+    std::map<Window, Watched> m_windows;
+    double m_lastMap = 0;
+};
+
+// --- the programs -------------------------------------------------------------------------------
+
+struct Process {
+    pid_t pid = -1;
+    double startedAt = 0;
+};
+
+Process spawn(const std::vector<std::string> &command, const std::string &log)
+{
+    std::vector<char *> argv;
+    for (const std::string &part : command)
+        argv.push_back(const_cast<char *>(part.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(),
+                                     O_WRONLY | O_CREAT | O_APPEND, 0644);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    Process process;
+    process.startedAt = nowMs();
+    const int error = posix_spawnp(&process.pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (error != 0)
+        throw Failure("cannot start " + command.front() + ": " + std::strerror(error));
+    return process;
+}
+
+// Kills the program if a trial fails halfway, so that the next one starts on a clean screen.
+struct Reaper {
+    Process &process;
+    ~Reaper()
+    {
+        if (process.pid > 0) {
+            kill(process.pid, SIGKILL);
+            waitpid(process.pid, nullptr, 0);
+        }
+    }
+};
+
+// Waits for the program to end; returns its peak resident set in KiB.
+long awaitExit(Screen &screen, Process &process)
+{
+    const double deadline = nowMs() + kDeadlineMs;
+    for (;;) {
+        int status = 0;
+        rusage usage{};
+        const pid_t ended = wait4(process.pid, &status, WNOHANG, &usage);
+        if (ended == process.pid) {
+            process.pid = -1;
+            return usage.ru_maxrss;
+        }
+        if (nowMs() > deadline)
+            throw Failure("the program does not end");
+        screen.pump(2);
+    }
+}
+
+long residentKiB(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::strtol(line.c_str() + 6, nullptr, 10);
+    throw Failure("no VmRSS for the program");
+}
+
+enum class Kind {
+    Window, // a main window titled "plorvik" with Create and Exit, and a "Confirm" dialog
+    Box,    // a lone "Confirm" question at start, answered with Return
+};
+
+struct Subject {
+    std::string name;
+    Kind kind;
+    std::vector<std::string> command;
+};
+
+struct Options {
+    int rounds = 15;
+    int warmup = 1;
+    int cycles = 3;
+    double quietMs = 150;
+    std::vector<int> leakAt{100, 1000};
+    std::string log = "/dev/null";
+    std::vector<Subject> subjects;
+};
+
+constexpr int kCreateX = 37, kCreateY = 220;
+constexpr int kExitX = 501, kExitY = 220;
+
+using Samples = std::map<std::string, std::vector<double>>; // by figure
+
+// Launch, `cycles` rounds of Create and Return, Exit. Returns the figures of one trial and, at
+// each cycle named in rssAt, the program's resident set.
+Samples runWindow(Screen &screen, const Subject &subject, const Options &options, int cycles,
+                  double quietMs, const std::vector<int> &rssAt, std::vector<long> *rss)
+{
+    Samples samples;
+    Process process = spawn(subject.command, options.log);
+    Reaper reaper{process};
+    auto [main, mapped] = screen.awaitViewable("plorvik", process.startedAt);
+    samples["launch: mapped (ms)"].push_back(mapped - process.startedAt);
+    const double settled = screen.awaitSettled(main, mapped, quietMs);
+    samples["launch: drawn (ms)"].push_back(settled - process.startedAt);
+
+    for (int cycle = 1; cycle <= cycles; ++cycle) {
+        screen.awaitNoneViewable("Confirm");
+        const double pressed = nowMs();
+        screen.click(main, kCreateX, kCreateY);
+        const auto [dialog, shown] = screen.awaitViewable("Confirm", pressed);
+        samples[cycle == 1 ? "Create: cold (ms)" : "Create: warm (ms)"].push_back(shown - pressed);
+
+        screen.awaitFocus(dialog);
+        const double returned = nowMs();
+        screen.pressReturn();
+        const auto [back, reshown] = screen.awaitViewable("plorvik", returned);
+        samples["Return: back (ms)"].push_back(reshown - returned);
+        main = back;
+        screen.awaitSettled(main, reshown, quietMs);
+        if (rss && std::find(rssAt.begin(), rssAt.end(), cycle) != rssAt.end())
+            rss->push_back(residentKiB(process.pid));
+    }
+
+    screen.click(main, kExitX, kExitY);
+    samples["peak RSS (MiB)"].push_back(static_cast<double>(awaitExit(screen, process)) / 1024.0);
+    return samples;
+}
+
+Samples runBox(Screen &screen, const Subject &subject, const Options &options)
+{
+    Samples samples;
+    Process process = spawn(subject.command, options.log);
+    Reaper reaper{process};
+    const auto [box, mapped] = screen.awaitViewable("Confirm", process.startedAt);
+    samples["launch: mapped (ms)"].push_back(mapped - process.startedAt);
+    const double settled = screen.awaitSettled(box, mapped, options.quietMs);
+    samples["launch: drawn (ms)"].push_back(settled - process.startedAt);
+    screen.awaitFocus(box);
+    screen.pressReturn();
+    samples["peak RSS (MiB)"].push_back(static_cast<double>(awaitExit(screen, process)) / 1024.0);
+    return samples;
+}
+
+// --- figures ------------------------------------------------------------------------------------
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+const std::vector<std::string> kFigures = {
+    "launch: mapped (ms)", "launch: drawn (ms)", "Create: cold (ms)",
+    "Create: warm (ms)",   "Return: back (ms)",  "peak RSS (MiB)",
+};
+
+// The floor each program is held against: the Qt program doing the same work.
+std::string floorOf(const Subject &subject)
+{
+    return subject.kind == Kind::Window ? "qt-window" : "qt-box";
+}
+
+std::string format(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, value >= 100 ? "%.0f" : value >= 10 ? "%.1f" : "%.2f", value);
+    return text;
+}
+
+struct Verdict {
+    std::string target;
+    std::optional<bool> met;
+    std::string figure;
+};
+
+int run(const Options &options)
+{
+    Screen screen;
+    std::map<std::string, Samples> results; // by subject
+
+    for (int round = -options.warmup; round < options.rounds; ++round) {
+        for (const Subject &subject : options.subjects) {
+            Samples samples;
+            try {
+                samples = subject.kind == Kind::Window
+                              ? runWindow(screen, subject, options, options.cycles, options.quietMs, {}, nullptr)
+                              : runBox(screen, subject, options);
+            } catch (const Failure &failure) {
+                throw Failure(subject.name + ", round " + std::to_string(round + 1) + ": " + failure.what());
+            }
+            if (round < 0)
+                continue;
+            for (auto &[figure, values] : samples)
+                results[subject.name][figure].insert(results[subject.name][figure].end(),
+                                                     values.begin(), values.end());
+        }
+        std::fprintf(stderr, "round %d of %d done\n", round + 1, options.rounds);
+    }
+
+    // Memory that grows with use shows between many cycles and many more. The dialogs come
+    // and go as fast as the programs allow: only the main window's drawing is waited for.
+    std::map<std::string, std::vector<long>> leaks;
+    const int leakCycles = options.leakAt.empty() ? 0 : *std::max_element(options.leakAt.begin(), options.leakAt.end());
+    for (const Subject &subject : options.subjects) {
+        if (subject.kind != Kind::Window || leakCycles == 0 || subject.name == "xlib-window")
+            continue;
+        std::fprintf(stderr, "%s: %d Create cycles\n", subject.name.c_str(), leakCycles);
+        try {
+            runWindow(screen, subject, options, leakCycles, 20, options.leakAt, &leaks[subject.name]);
+        } catch (const Failure &failure) {
+            throw Failure(subject.name + ", cycles: " + failure.what());
+        }
+    }
+
+    std::printf("| figure | program | median | min | max | × Qt floor |\n");
+    std::printf("|---|---|---:|---:|---:|---:|\n");
+    for (const std::string &figure : kFigures) {
+        for (const Subject &subject : options.subjects) {
+            const auto &values = results[subject.name][figure];
+            if (values.empty())
+                continue;
+            const auto &floor = results[floorOf(subject)][figure];
+            const std::string ratio = floor.empty() || subject.name == floorOf(subject)
+                                          ? "" : format(median(values) / median(floor)) + "×";
+            std::printf("| %s | %s | %s | %s | %s | %s |\n", figure.c_str(), subject.name.c_str(),
+                        format(median(values)).c_str(),
+                        format(*std::min_element(values.begin(), values.end())).c_str(),
+                        format(*std::max_element(values.begin(), values.end())).c_str(), ratio.c_str());
+        }
+    }
+    std::printf("\n%zu rounds, %d Create cycles each (the first cold).", static_cast<std::size_t>(options.rounds), options.cycles);
+    std::printf(" Resident set after many Create cycles (KiB):\n\n");
+    std::printf("| program |");
+    for (int at : options.leakAt)
+        std::printf(" after %d |", at);
+    std::printf(" growth |\n|---|");
+    for (std::size_t i = 0; i <= options.leakAt.size(); ++i)
+        std::printf("---:|");
+    std::printf("\n");
+    for (const auto &[name, values] : leaks) {
+        std::printf("| %s |", name.c_str());
+        for (long value : values)
+            std::printf(" %ld |", value);
+        std::printf(" %ld |\n", values.empty() ? 0 : values.back() - values.front());
+    }
+
+    // The targets, each read off the medians above.
+    auto ratio = [&](const std::string &figure) -> std::optional<double> {
+        const auto &mine = results["plorvik"][figure];
+        const auto &floor = results["qt-window"][figure];
+        if (mine.empty() || floor.empty())
+            return std::nullopt;
+        return median(mine) / median(floor);
+    };
+    auto plain = [&](const std::string &figure) -> std::optional<double> {
+        const auto &mine = results["plorvik"][figure];
+        if (mine.empty())
+            return std::nullopt;
+        return median(mine);
+    };
+    std::vector<Verdict> verdicts;
+    auto atMost = [&](const std::string &target, std::optional<double> value, double limit, const std::string &unit) {
+        verdicts.push_back({target, value ? std::optional<bool>(*value <= limit) : std::nullopt,
+                            value ? format(*value) + unit : "n/a"});
+    };
+    atMost("launch (mapped) ≤ 1.0× Qt floor", ratio("launch: mapped (ms)"), 1.0, "×");
+    atMost("launch (drawn) ≤ 1.0× Qt floor", ratio("launch: drawn (ms)"), 1.0, "×");
+    atMost("Create, cold ≤ 1.0× Qt floor", ratio("Create: cold (ms)"), 1.0, "×");
+    atMost("Create, warm ≤ 1.0× Qt floor", ratio("Create: warm (ms)"), 1.0, "×");
+    atMost("Create, warm < 16.7 ms", plain("Create: warm (ms)"), 16.7, " ms");
+    atMost("Return → main window ≤ 10 ms", plain("Return: back (ms)"), 10.0, " ms");
+    atMost("peak RSS ≤ 1.0× Qt floor", ratio("peak RSS (MiB)"), 1.0, "×");
+    const auto &growth = leaks["plorvik"];
+    atMost("RSS growth between cycles " + std::to_string(options.leakAt.front()) + " and " +
+               std::to_string(options.leakAt.back()) + " ≤ 1 MiB",
+           growth.size() >= 2 ? std::optional<double>(static_cast<double>(growth.back() - growth.front()) / 1024.0)
+                              : std::nullopt,
+           1.0, " MiB");
+    std::printf("\n| target | plorvik | met |\n|---|---:|---|\n");
+    for (const Verdict &verdict : verdicts)
+        std::printf("| %s | %s | %s |\n", verdict.target.c_str(), verdict.figure.c_str(),
+                    !verdict.met ? "n/a" : *verdict.met ? "yes" : "**no**");
+    return 0;
+}
+
+[[noreturn]] void usage()
+{
+    std::fprintf(stderr,
+                 "usage: plorvik-bench --plorvik BIN --qt-window BIN --qt-box BIN --xlib BIN\n"
+                 "                     [--rounds N] [--warmup N] [--cycles N] [--quiet MS]\n"
+                 "                     [--leak-at N,M] [--log FILE] [--no-peers]\n");
+    std::exit(2);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    Options options;
+    std::map<std::string, std::string> binaries;
+    bool peers = true;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc)
+                usage();
+            return argv[++i];
+        };
+        if (arg == "--plorvik" || arg == "--qt-window" || arg == "--qt-box" || arg == "--xlib")
+            binaries[arg.substr(2)] = value();
+        else if (arg == "--rounds")
+            options.rounds = std::stoi(value());
+        else if (arg == "--warmup")
+            options.warmup = std::stoi(value());
+        else if (arg == "--cycles")
+            options.cycles = std::stoi(value());
+        else if (arg == "--quiet")
+            options.quietMs = std::stod(value());
+        else if (arg == "--log")
+            options.log = value();
+        else if (arg == "--no-peers")
+            peers = false;
+        else if (arg == "--leak-at") {
+            options.leakAt.clear();
+            std::stringstream list(value());
+            for (std::string part; std::getline(list, part, ',');)
+                options.leakAt.push_back(std::stoi(part));
+            std::sort(options.leakAt.begin(), options.leakAt.end());
+        } else
+            usage();
+    }
+    if (binaries.size() != 4 || options.rounds < 1 || options.cycles < 2 || options.warmup < 0)
+        usage();
+
+    const std::string question = "Do you want to continue?\nThis is a two-line question.";
+    options.subjects = {
+        {"plorvik", Kind::Window, {binaries["plorvik"]}},
+        {"qt-window", Kind::Window, {binaries["qt-window"]}},
+        {"xlib-window", Kind::Window, {binaries["xlib"]}},
+        {"qt-box", Kind::Box, {binaries["qt-box"]}},
+        {"xlib-box", Kind::Box, {binaries["xlib"], "--box"}},
+    };
+    if (peers) {
+        options.subjects.push_back({"zenity", Kind::Box, {"zenity", "--question", "--title=Confirm", "--text=" + question}});
+        options.subjects.push_back({"yad", Kind::Box,
+                                    {"yad", "--title=Confirm", "--image=dialog-question", "--text=" + question,
+                                     "--button=Yes:0", "--button=No:1"}});
+        options.subjects.push_back({"gxmessage", Kind::Box,
+                                    {"gxmessage", "-title", "Confirm", "-buttons", "Yes:0,No:1",
+                                     "-default", "Yes", question}});
+    }
+
+    try {
+        return run(options);
+    } catch (const Failure &failure) {
+        std::fprintf(stderr, "plorvik-bench: %s\n", failure.what());
+        return 1;
+    }
+}

@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Measures plorvik against its floors and peers on a private X server with openbox and prints
+# the table (Markdown) on standard output.
+#   bench/run.sh                    builds a release plorvik into build-bench, 1 warm-up, 15 rounds
+#   bench/run.sh --rounds 3 ...     other options go to the probe (see plorvik-bench's usage)
+#   bench/run.sh --smoke --plorvik BIN --tools DIR
+#                                   one short round with programs already built (CTest)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+
+smoke=0
+plorvik=
+tools=
+probe_args=()
+while [ $# -gt 0 ]; do
+    case $1 in
+    --smoke) smoke=1 ;;
+    --plorvik) plorvik=$2; shift ;;
+    --tools) tools=$2; shift ;;
+    *) probe_args+=("$1") ;;
+    esac
+    shift
+done
+
+if [ -z "$plorvik" ]; then
+    "$root/scripts/setup.sh"
+    build=$root/build-bench
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON >/dev/null
+    cmake --build "$build" --parallel 1 --target bench_tools >&2
+    plorvik=$build/app/plorvik
+    tools=$build/bench
+fi
+[ -n "$tools" ] || tools=$(dirname "$plorvik")/../bench
+
+pids=()
+work=$(mktemp -d)
+cleanup() {
+    local pid
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 143' TERM INT HUP
+
+wait_for() {
+    local end=$((SECONDS + $1))
+    shift
+    until "$@" >/dev/null 2>&1; do
+        [ "$SECONDS" -lt "$end" ] || return 1
+        sleep 0.02
+    done
+}
+
+exec {display_fd}>"$work/display"
+Xvfb -displayfd "$display_fd" -screen 0 1280x1024x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+wait_for 10 test -s "$work/display" || { cat "$work/xvfb.log" >&2; echo "Xvfb did not start" >&2; exit 1; }
+exec {display_fd}>&-
+export DISPLAY=":$(head -n1 "$work/display")"
+
+# Every program gets the same fresh home, kept across the rounds as a user's would be, and no
+# session bus, which no program here needs.
+mkdir -p "$work/home" "$work/runtime"
+chmod 700 "$work/runtime"
+export HOME=$work/home XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/home/.config \
+    XDG_CACHE_HOME=$work/home/.cache XDG_DATA_HOME=$work/home/.local/share NO_AT_BRIDGE=1
+unset QT_QPA_PLATFORM QT_QPA_PLATFORMTHEME WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
+
+openbox >"$work/openbox.log" 2>&1 &
+pids+=($!)
+wait_for 10 xprop -root _NET_SUPPORTING_WM_CHECK || { echo "openbox did not start" >&2; exit 1; }
+
+if [ "$smoke" -eq 1 ]; then
+    probe_args=(--rounds 1 --warmup 0 --cycles 3 --leak-at 5,20 "${probe_args[@]}")
+fi
+
+status=0
+"$tools/plorvik-bench" --plorvik "$plorvik" --qt-window "$tools/bench_qt_window" \
+    --qt-box "$tools/bench_qt_box" --xlib "$tools/bench_xlib" --log "$work/programs.log" \
+    "${probe_args[@]}" >"$work/table.md" &
+pids+=($!)
+wait $! || status=$?
+cat "$work/table.md"
+if [ "$status" -ne 0 ]; then
+    echo "--- output of the programs measured (last lines)" >&2
+    tail -n 40 "$work/programs.log" >&2 || true
+    exit "$status"
+fi
+
+if [ "$smoke" -eq 1 ]; then
+    # Every program must have a row: a table with holes means a measurement went missing.
+    for name in plorvik qt-window xlib-window qt-box xlib-box zenity yad gxmessage; do
+        grep -q "^| launch: mapped (ms) | $name |" "$work/table.md" ||
+            { echo "no launch figure for $name" >&2; exit 1; }
+    done
+    for name in plorvik qt-window xlib-window; do
+        grep -q "^| Create: warm (ms) | $name |" "$work/table.md" ||
+            { echo "no Create figure for $name" >&2; exit 1; }
+    done
+    grep -q "^| RSS growth" "$work/table.md" || { echo "no memory growth figure" >&2; exit 1; }
+fi
