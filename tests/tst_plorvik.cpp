@@ -5,6 +5,7 @@
 #include "plorvik.h"
 #include "window.h"
 
+#include <QAccessible>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -96,6 +97,10 @@ private slots:
     void captionsFit();
     void groupsAreIndependent();
     void captionField();
+    void accessibleNames();
+    void tabOrder();
+    void arrowKeys_data();
+    void arrowKeys();
     void create_data();
     void create();
     void customTitleStays();
@@ -209,6 +214,100 @@ void TestPlorvik::captionField()
         QVERIFY(edit->isEnabled());
         QCOMPARE(edit->text(), QStringLiteral("My caption"));
     }
+}
+
+// Every control a user can reach says what it is.
+void TestPlorvik::accessibleNames()
+{
+    for (QWidget *widget : window->findChildren<QWidget *>()) {
+        if (widget->focusPolicy() == Qt::NoFocus)
+            continue;
+        QAccessibleInterface *control = QAccessible::queryAccessibleInterface(widget);
+        QVERIFY(control);
+        QVERIFY2(!control->text(QAccessible::Name).isEmpty(), qPrintable(widget->objectName()));
+    }
+    const auto nameOf = [this](const char *name) {
+        return QAccessible::queryAccessibleInterface(window->findChild<QWidget *>(QLatin1String(name)))
+            ->text(QAccessible::Name);
+    };
+    QCOMPARE(nameOf("Edit1"), QStringLiteral("Custom Message Caption"));
+    QCOMPARE(nameOf("Memo1"), QStringLiteral("Message text"));
+    QCOMPARE(nameOf("RadioButton39"), QStringLiteral("Help"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(column(*window, 1).at(0))
+                 ->text(QAccessible::Description),
+             QStringLiteral("Button 1"));
+}
+
+// Tab visits the controls in layout order, each group once at its checked member.
+void TestPlorvik::tabOrder()
+{
+    const auto chain = [this] {
+        QStringList names;
+        child<QPushButton>(*window, "Button3")->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < 20; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            names << QApplication::focusWidget()->objectName();
+            if (names.last() == QLatin1String("Button3"))
+                break;
+        }
+        return names.join(QLatin1Char(' '));
+    };
+    QApplication::setActiveWindow(window.get());
+    QCOMPARE(chain(), QStringLiteral("RadioButton4 Button1 Button2 RadioButton9 RadioButton21 "
+                                     "RadioButton35 Memo1 Button3"));
+    clickRadio(typeRadio(*window, 4));
+    clickRadio(column(*window, 1).at(10));
+    clickRadio(column(*window, 2).at(10));
+    QCOMPARE(chain(), QStringLiteral("Edit1 RadioButton5 Button1 Button2 RadioButton40 "
+                                     "RadioButton35 Memo1 RadioButton39 Button3"));
+    // Shift+Tab walks back.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("RadioButton39"));
+}
+
+// Each row: the radio with the focus, the arrow key, and which radio is checked afterwards.
+void TestPlorvik::arrowKeys_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<Qt::Key>("arrow");
+    QTest::addColumn<QString>("to");
+    const auto row = [](const char *name, const char *from, Qt::Key arrow, const char *to) {
+        QTest::newRow(name) << QString::fromLatin1(from) << arrow << QString::fromLatin1(to);
+    };
+    row("down a column", "RadioButton9", Qt::Key_Down, "RadioButton10");
+    row("right is down", "RadioButton21", Qt::Key_Right, "RadioButton22");
+    row("up a column", "RadioButton21", Qt::Key_Up, "RadioButton20");
+    row("left is up", "RadioButton30", Qt::Key_Left, "RadioButton29");
+    row("down onto Help in column 1", "RadioButton16", Qt::Key_Down, "RadioButton39");
+    row("column 1 wraps to its top", "RadioButton39", Qt::Key_Right, "RadioButton7");
+    row("column 3 wraps to its top", "RadioButton41", Qt::Key_Down, "RadioButton29");
+    row("column 2 wraps to its bottom", "RadioButton18", Qt::Key_Up, "RadioButton40");
+    row("types in tab order", "RadioButton4", Qt::Key_Down, "RadioButton5");
+    row("types wrap", "RadioButton5", Qt::Key_Right, "RadioButton1");
+}
+
+void TestPlorvik::arrowKeys()
+{
+    QFETCH(QString, from);
+    QFETCH(Qt::Key, arrow);
+    QFETCH(QString, to);
+    QApplication::setActiveWindow(window.get());
+    auto *start = window->findChild<QRadioButton *>(from);
+    clickRadio(start);
+    const QStringList others = [this, start] {
+        QStringList checked;
+        for (QRadioButton *radio : window->findChildren<QRadioButton *>())
+            if (radio->isChecked() && radio->parentWidget() != start->parentWidget())
+                checked << radio->objectName();
+        return checked;
+    }();
+    start->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(start, arrow);
+    auto *end = window->findChild<QRadioButton *>(to);
+    QVERIFY(end->isChecked());
+    QVERIFY(end->hasFocus());
+    for (const QString &name : others)
+        QVERIFY2(window->findChild<QRadioButton *>(name)->isChecked(), qPrintable(name));
 }
 
 // Each row: the type row, the checked row of each column, the caption field and the memo, and

@@ -3,6 +3,7 @@
 #include "ui_plorvik.h"
 
 #include "commands.h"
+#include "controls.h"
 #include "window.h"
 
 #include <QRadioButton>
@@ -24,6 +25,7 @@ void onChecked(QRadioButton *radio, Tplorvik *window, Handler handler)
 Tplorvik::Tplorvik(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::Tplorvik>())
 {
     ui->setupUi(this);
+    platform::makeCheckedRadiosTabStops(this);
     platform::setStayOnTop(this);
     connect(ui->Button1, &QPushButton::clicked, this, &Tplorvik::Button1Click);
     connect(ui->Button2, &QPushButton::clicked, this, &Tplorvik::Button2Click);
