@@ -1,0 +1,31 @@
+# SPDX-License-Identifier: MIT
+# The Debian package: `cmake --build BUILD --target package` or `cpack` in the build folder.
+# Its version comes from resources/, which derives it from the versions in the root CMakeLists.txt.
+if(NOT PLORVIK_PACKAGE_VERSION)
+    message(FATAL_ERROR "resources/ must be added before cmake/packaging.cmake is included")
+endif()
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME plorvik)
+set(CPACK_PACKAGE_VERSION "${PLORVIK_PACKAGE_VERSION}")
+set(CPACK_PACKAGE_VENDOR "The plorvik developers")
+set(CPACK_PACKAGE_CONTACT "The plorvik developers <plorvik@plorvik.invalid>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+set(CPACK_PACKAGE_DESCRIPTION [=[
+plorvik makes counterfeit message boxes. Pick a kind (warning, error, information,
+confirmation, or custom with a caption of your own), type the text, choose up to three
+of eleven standard buttons and press Create: the message appears as a real modal
+dialog over whatever application is in front.]=])
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${PROJECT_HOMEPAGE_URL}")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+# Libraries are found by dpkg-shlibdeps in the binary itself. The window's font is asked for by
+# name at run time, which no tool can see in the binary, so it is the one dependency named here.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-liberation)
+
+include(CPack)

@@ -1,0 +1,181 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Builds the Debian package, checks its files and dependencies, installs it (as root) and starts
+# the installed program on a private X server until its window shows. The machine is left as it
+# was: the package is purged and every process this started is ended, also on failure.
+set -euo pipefail
+
+: "${BUILD_DIR:?the build folder}" "${SOURCE_DIR:?the source folder}" "${APP_ID:?the desktop id}"
+: "${CPACK:?cpack}" "${PRODUCT_VERSION:?}" "${FILE_VERSION:?}" "${PRERELEASE:?0 or 1}"
+: "${ICON_SIZES:?the rendered icon sizes}"
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+work=$(mktemp -d)
+chmod 755 "$work" # apt reads the package as its own unprivileged user
+pids=()
+installed=0
+cleanup() {
+    local pid
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+    if [ "$installed" = 1 ]; then
+        dpkg --purge plorvik >/dev/null || echo "could not purge plorvik" >&2
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Polls a command until it succeeds or the deadline (seconds) passes.
+wait_for() {
+    local end=$((SECONDS + $1))
+    shift
+    until "$@" >/dev/null 2>&1; do
+        [ "$SECONDS" -lt "$end" ] || return 1
+        sleep 0.05
+    done
+}
+
+# --- build -----------------------------------------------------------------------------------
+"$CPACK" -G DEB --config "$BUILD_DIR/CPackConfig.cmake" -B "$work" >"$work/cpack.log" 2>&1 ||
+    { cat "$work/cpack.log" >&2; fail "cpack failed"; }
+debs=("$work"/plorvik_*.deb)
+[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one plorvik_*.deb, got: ${debs[*]}"
+deb=${debs[0]}
+echo "built $(basename "$deb")"
+
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = plorvik ] || fail "Package: $(field Package)"
+[ "$(field Architecture)" = "$(dpkg --print-architecture)" ] ||
+    fail "Architecture: $(field Architecture)"
+[[ $(basename "$deb") == "plorvik_$(field Version)_$(field Architecture).deb" ]] ||
+    fail "file name $(basename "$deb") does not follow the control fields"
+
+# --- version ---------------------------------------------------------------------------------
+version=$(field Version)
+[[ $version == *"$FILE_VERSION"* ]] || fail "Version $version does not carry the file version"
+if [ "$PRERELEASE" = 1 ]; then
+    # Upgrading to the finished product must replace the pre-release.
+    dpkg --compare-versions "$version" lt "$PRODUCT_VERSION" ||
+        fail "pre-release $version does not sort before $PRODUCT_VERSION"
+    release_type=development
+else
+    [ "$version" = "$PRODUCT_VERSION" ] || fail "Version $version is not $PRODUCT_VERSION"
+    release_type=stable
+fi
+
+# --- files -----------------------------------------------------------------------------------
+listing=$(dpkg-deb -c "$deb")
+expected=(
+    "-rwxr-xr-x root/root ./usr/bin/plorvik"
+    "-rw-r--r-- root/root ./usr/share/applications/$APP_ID.desktop"
+    "-rw-r--r-- root/root ./usr/share/metainfo/$APP_ID.metainfo.xml"
+    "-rw-r--r-- root/root ./usr/share/icons/hicolor/scalable/apps/plorvik.svg"
+)
+read -ra sizes <<<"$ICON_SIZES"
+for size in "${sizes[@]}"; do
+    expected+=("-rw-r--r-- root/root ./usr/share/icons/hicolor/${size}x$size/apps/plorvik.png")
+done
+got=$(awk '$1 ~ /^-/ { print $1, $2, $6 }' <<<"$listing" | sort)
+want=$(printf '%s\n' "${expected[@]}" | sort)
+[ "$got" = "$want" ] || fail "package files differ from the expected ones:
+$(diff <(echo "$want") <(echo "$got") || true)"
+
+dpkg-deb -x "$deb" "$work/root"
+grep -q "version=\"$version\" type=\"$release_type\"" \
+    "$work/root/usr/share/metainfo/$APP_ID.metainfo.xml" ||
+    fail "the AppStream release is not $version ($release_type)"
+
+# --- dependencies ----------------------------------------------------------------------------
+depends=$(field Depends)
+echo "Depends: $depends"
+depend_names=" $(sed -E 's/\([^)]*\)//g; s/[|,]/ /g' <<<"$depends" | xargs) "
+
+# The package owning a file, whichever side of the /usr merge dpkg knows it by.
+owner() {
+    local path candidate
+    path=$1
+    for candidate in "$path" "$(realpath "$path")" "/usr$path" "${path#/usr}"; do
+        dpkg -S "$candidate" 2>/dev/null | sed -n '1s/:.*//p' | grep . && return 0
+    done
+    return 1
+}
+
+binary=$work/root/usr/bin/plorvik
+declare -A resolved
+while read -r soname _ path _; do
+    resolved[$soname]=$path
+done < <(ldd "$binary" | grep '=> /')
+needed=$(readelf -d "$binary" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+[ -n "$needed" ] || fail "the packaged binary needs no libraries?"
+for soname in $needed; do
+    path=${resolved[$soname]:-}
+    [ -n "$path" ] || fail "$soname is not found on this machine"
+    package=$(owner "$path") || fail "no package owns $path"
+    [[ $depend_names == *" $package "* ]] || fail "Depends lacks $package, which provides $soname"
+done
+
+# The window asks for its fonts by name; the packages that hold them must come along.
+while read -r family; do
+    [ -n "$family" ] || continue
+    match=$(fc-match -f '%{family}\n%{file}' "$family")
+    [[ $(head -n1 <<<"$match") == *"$family"* ]] || fail "font '$family' is not installed here"
+    package=$(owner "$(tail -n1 <<<"$match")") || fail "no package owns font '$family'"
+    [[ $depend_names == *" $package "* ]] || fail "Depends lacks $package, which holds '$family'"
+done < <(sed -n 's:.*<family>\(.*\)</family>.*:\1:p' "$SOURCE_DIR"/ui/*.ui | sort -u)
+
+# --- install ---------------------------------------------------------------------------------
+# Only as root, and never over a plorvik someone installed: then the unpacked copy runs instead.
+if [ "$(id -u)" -eq 0 ] && ! dpkg-query -W -f='${db:Status-Status}' plorvik 2>/dev/null |
+    grep -qx installed; then
+    # Two test runs on one machine take turns.
+    exec {lock}>/var/lock/plorvik-package-test.lock
+    flock -w 120 "$lock" || fail "another package test holds the lock"
+    installed=1
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq -o DPkg::Lock::Timeout=120 \
+        --no-install-recommends "$deb" >"$work/apt.log" 2>&1 ||
+        { cat "$work/apt.log" >&2; fail "apt-get install failed"; }
+    [ "$(dpkg-query -W -f='${db:Status-Status} ${Version}' plorvik)" = "installed $version" ] ||
+        fail "plorvik $version is not installed"
+    binary=/usr/bin/plorvik
+    echo "installed $version"
+else
+    echo "not installing (not root, or plorvik is already installed): running the unpacked copy"
+fi
+entry_file=$(dirname "$binary")/../share/applications/$APP_ID.desktop
+[ -f "$entry_file" ] || fail "no desktop entry beside $binary"
+
+# --- run -------------------------------------------------------------------------------------
+exec {display_fd}>"$work/display"
+Xvfb -displayfd "$display_fd" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+wait_for 10 test -s "$work/display" || { cat "$work/xvfb.log" >&2; fail "Xvfb did not start"; }
+export DISPLAY=":$(head -n1 "$work/display")"
+
+mkdir -p "$work/home" "$work/runtime"
+chmod 700 "$work/runtime"
+env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" \
+    XDG_CONFIG_HOME="$work/home/.config" XDG_CACHE_HOME="$work/home/.cache" \
+    "$binary" >"$work/plorvik.log" 2>&1 &
+plorvik_pid=$!
+pids+=("$plorvik_pid")
+
+window() { xdotool search --onlyvisible --name '^plorvik$' | head -n1 | grep .; }
+wait_for 20 window || { cat "$work/plorvik.log" >&2; fail "no window titled plorvik appeared"; }
+kill -0 "$plorvik_pid" 2>/dev/null || fail "plorvik ended early"
+wid=$(window)
+echo "window $wid is up"
+
+# The desktop finds the entry, and with it name and icon, from the window's class.
+class=$(xprop -id "$wid" WM_CLASS)
+wm_class=$(sed -n 's/^StartupWMClass=//p' "$entry_file")
+[[ $class == *"\"$wm_class\""* ]] || fail "window $class does not match StartupWMClass=$wm_class"
+xprop -id "$wid" _NET_WM_ICON | grep -q 'Icon (64 x 63)' ||
+    fail "the window carries no 64 x 63 icon"
+
+kill "$plorvik_pid"
+wait_for 10 bash -c "! kill -0 $plorvik_pid" || fail "plorvik did not end on SIGTERM"
+echo "ok"
