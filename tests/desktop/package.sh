@@ -22,12 +22,14 @@ cleanup() {
     local pid
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
     for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-    if [ "$installed" = 1 ]; then
-        dpkg --purge plorvik >/dev/null || echo "could not purge plorvik" >&2
-    fi
     rm -rf "$work"
+    if [ "$installed" = 1 ] && ! dpkg --purge plorvik >/dev/null; then
+        echo "FAIL: could not purge plorvik" >&2
+        exit 1
+    fi
 }
 trap cleanup EXIT
+trap 'exit 143' TERM INT
 
 # Polls a command until it succeeds or the deadline (seconds) passes.
 wait_for() {
@@ -133,9 +135,9 @@ if [ "$(id -u)" -eq 0 ] && ! dpkg-query -W -f='${db:Status-Status}' plorvik 2>/d
     grep -qx installed; then
     # Two test runs on one machine take turns.
     exec {lock}>/var/lock/plorvik-package-test.lock
-    flock -w 120 "$lock" || fail "another package test holds the lock"
+    flock -w 20 "$lock" || fail "another package test holds the lock"
     installed=1
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq -o DPkg::Lock::Timeout=120 \
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq -o DPkg::Lock::Timeout=20 \
         --no-install-recommends "$deb" >"$work/apt.log" 2>&1 ||
         { cat "$work/apt.log" >&2; fail "apt-get install failed"; }
     [ "$(dpkg-query -W -f='${db:Status-Status} ${Version}' plorvik)" = "installed $version" ] ||
