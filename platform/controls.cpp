@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "controls.h"
 
+#include "dialogrules.h"
+
 #include <QButtonGroup>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QTextBlock>
 #include <QRadioButton>
 
 #include <algorithm>
@@ -95,6 +99,24 @@ void makeCheckedRadiosTabStops(QWidget *form)
         if (radio->isChecked())
             updateTabStops(radio);
     }
+}
+
+void keepWrappingResponsive(QPlainTextEdit *memo)
+{
+    const auto update = [memo] {
+        bool longParagraph = false;
+        for (QTextBlock block = memo->document()->begin(); block.isValid() && !longParagraph;
+             block = block.next())
+            longParagraph = block.length() > dialogrules::kMaxShownParagraph;
+        const auto mode = longParagraph ? QTextOption::WordWrap
+                                        : QTextOption::WrapAtWordBoundaryOrAnywhere;
+        if (memo->wordWrapMode() != mode)
+            memo->setWordWrapMode(mode);
+    };
+    // contentsChange comes before the document is laid out again, so the new mode is in force
+    // for the text that has just arrived.
+    QObject::connect(memo->document(), &QTextDocument::contentsChange, memo, update);
+    update();
 }
 
 } // namespace platform

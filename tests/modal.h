@@ -10,10 +10,10 @@
 
 // Runs `inspect` on the modal dialog that the code under test opens next, from inside that
 // dialog's own event loop. `inspect` must close the dialog, or the close box is used.
-inline void onNextDialog(std::function<void(QDialog *)> inspect)
+inline void onNextDialog(std::function<void(QDialog *)> inspect, int pollMs = 5)
 {
     auto *poll = new QTimer;
-    poll->setInterval(5);
+    poll->setInterval(pollMs);
     QObject::connect(poll, &QTimer::timeout, poll, [poll, inspect] {
         auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
         if (!dialog || !dialog->isVisible())

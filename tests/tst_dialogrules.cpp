@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "dialogrules.h"
 
+#include <QRandomGenerator>
 #include <QTest>
+#include <QTextBoundaryFinder>
 
 #include <algorithm>
 #include <bit>
@@ -24,6 +26,7 @@ private slots:
     void cutTitle_data();
     void cutTitle();
     void displayText();
+    void arbitraryText();
     void labels();
     void copyText();
 };
@@ -189,6 +192,75 @@ void TestDialogRules::displayText()
     // Words are broken after a space.
     for (const QString &piece : displayText(words).split(QLatin1Char('\n')))
         QVERIFY(piece.isEmpty() || piece.back() == QLatin1Char(' ') || words.endsWith(piece));
+}
+
+namespace {
+// Random text of the kinds users paste: any bytes read as UTF-8, or any UTF-16 units (lone
+// surrogates too), or a mix of scripts, combining marks, emoji and line breaks.
+QString randomText(QRandomGenerator &random)
+{
+    const auto length = static_cast<qsizetype>(random.bounded(random.bounded(10) ? 1200 : 12000));
+    switch (random.bounded(3)) {
+    case 0: {
+        QByteArray bytes(length, Qt::Uninitialized);
+        for (char &byte : bytes)
+            byte = static_cast<char>(random.bounded(256));
+        return QString::fromUtf8(bytes);
+    }
+    case 1: {
+        QString units(length, Qt::Uninitialized);
+        for (QChar &unit : units)
+            unit = QChar(static_cast<char16_t>(random.bounded(0x10000)));
+        return units;
+    }
+    default: {
+        static const QStringList pieces = {
+            QStringLiteral("a"), QStringLiteral(" "), QStringLiteral("\n"), QStringLiteral("\r\n"),
+            QStringLiteral("\t"), QString::fromUtf8("\xCC\x81"), QString::fromUtf8("\xF0\x9F\x98\x80"),
+            QString::fromUtf8("\xD7\xA9\xD7\x9C"), QString::fromUtf8("\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD"),
+            QStringLiteral("&"), QStringLiteral("[*]"), QStringLiteral("<b>")};
+        QString text;
+        while (text.size() < length)
+            text += pieces.at(random.bounded(pieces.size()));
+        return text;
+    }
+    }
+}
+
+qsizetype codePoints(const QString &text)
+{
+    return static_cast<qsizetype>(text.toUcs4().size());
+}
+} // namespace
+
+// Properties that hold for any text: the title is a prefix of whole characters, as long as it can
+// be; the shown text holds every character in pieces the layout can handle.
+void TestDialogRules::arbitraryText()
+{
+    QRandomGenerator random(20261215);
+    for (int round = 0; round < 3000; ++round) {
+        const QString text = randomText(random);
+        const QString title = dialogrules::cutTitle(text);
+        QVERIFY(text.startsWith(title));
+        QVERIFY(codePoints(title) <= dialogrules::kMaxTitleLength);
+        if (codePoints(text) <= dialogrules::kMaxTitleLength) {
+            QCOMPARE(title, text);
+        } else {
+            QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+            graphemes.setPosition(title.size());
+            QVERIFY(graphemes.isAtBoundary());
+            // the next whole character would not have fitted
+            QVERIFY(codePoints(text.left(graphemes.toNextBoundary())) > dialogrules::kMaxTitleLength);
+        }
+
+        const QString shown = dialogrules::displayText(text);
+        QString joined = shown;
+        QString plain = text;
+        QCOMPARE(joined.remove(QLatin1Char('\n')),
+                 plain.replace(QLatin1String("\r\n"), QLatin1String("\n")).remove(QLatin1Char('\n')));
+        for (const QString &piece : shown.split(QLatin1Char('\n')))
+            QVERIFY(piece.size() <= dialogrules::kMaxShownParagraph);
+    }
 }
 
 void TestDialogRules::labels()

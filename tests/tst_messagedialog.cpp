@@ -272,6 +272,8 @@ void TestMessageDialog::captionAndIcon_data()
         << QStringLiteral("draft [*] and [*][*]") << false;
     QTest::newRow("custom, markup and ampersands are text")
         << mkCustom << QStringLiteral("<b>R&D</b> %1") << QStringLiteral("<b>R&D</b> %1") << false;
+    const QString odd = QString::fromUtf8("\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D e\xCC\x81 \xF0\x9F\x98\x80 \t\x01\x7F %1 {0} ${HOME} %s &&");
+    QTest::newRow("custom, any script and control") << mkCustom << odd << odd << false;
     QTest::newRow("custom, cut at 255") << mkCustom << QString(400, QLatin1Char('c'))
                                         << QString(255, QLatin1Char('c')) << false;
 }
@@ -309,6 +311,8 @@ void TestMessageDialog::textIsPlain_data()
     QTest::newRow("lines and blanks kept") << QStringLiteral("  a\n\n\tb  \n")
                                            << QStringLiteral("  a\n\n\tb  \n");
     QTest::newRow("empty") << QString() << QString();
+    const QString odd = QString::fromUtf8("\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D e\xCC\x81 \xF0\x9F\x98\x80 \x01\x7F %1 {0} ${HOME} %s && [*]");
+    QTest::newRow("scripts, marks, emoji, controls, placeholders") << odd << odd;
 }
 
 void TestMessageDialog::textIsPlain()

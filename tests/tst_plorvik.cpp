@@ -6,6 +6,7 @@
 #include "window.h"
 
 #include <QAccessible>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -98,6 +99,7 @@ private slots:
     void groupsAreIndependent();
     void captionField();
     void accessibleNames();
+    void longParagraphInMemo();
     void tabOrder();
     void arrowKeys_data();
     void arrowKeys();
@@ -105,6 +107,7 @@ private slots:
     void create();
     void customTitleStays();
     void usageHint();
+    void longUse();
     void exit();
 
 private:
@@ -214,6 +217,19 @@ void TestPlorvik::captionField()
         QVERIFY(edit->isEnabled());
         QCOMPARE(edit->text(), QStringLiteral("My caption"));
     }
+}
+
+// A paragraph too long to wrap anywhere in good time wraps at spaces only, until it goes.
+void TestPlorvik::longParagraphInMemo()
+{
+    auto *memo = child<QPlainTextEdit>(*window, "Memo1");
+    QCOMPARE(memo->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+    memo->moveCursor(QTextCursor::End);
+    memo->insertPlainText(QString(1 << 20, QLatin1Char('x')));
+    QCOMPARE(memo->wordWrapMode(), QTextOption::WordWrap);
+    QVERIFY(memo->toPlainText().endsWith(QString(1 << 20, QLatin1Char('x'))));
+    memo->setPlainText(QStringLiteral("short\n").repeated(1000));
+    QCOMPARE(memo->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
 }
 
 // Every control a user can reach says what it is.
@@ -431,6 +447,52 @@ void TestPlorvik::usageHint()
     QCOMPARE(composer::usageHint(),
              QStringLiteral("- first open some application\r\n"
                             "- now start plorvik and create funny message"));
+}
+
+namespace {
+qint64 residentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+    return -1;
+}
+} // namespace
+
+// A thousand messages in one process: the window is back in place after each, and memory stays
+// flat (a dialog or its widgets left behind would show here).
+void TestPlorvik::longUse()
+{
+    const QRect placed = window->geometry();
+    auto *button = child<QPushButton>(*window, "Button1");
+    qint64 after100 = 0;
+    for (int cycle = 1; cycle <= 1000; ++cycle) {
+        bool seen = false;
+        onNextDialog(
+            [&](QDialog *dialog) {
+                seen = true;
+                pressKey(dialog, Qt::Key_Return);
+            },
+            0);
+        button->click();
+        QVERIFY(seen);
+        QVERIFY(window->isVisible());
+        QCOMPARE(window->geometry(), placed);
+        if (cycle == 100)
+            after100 = residentKiB();
+    }
+    QVERIFY(QApplication::topLevelWidgets().size() == 1);
+#if defined(__SANITIZE_ADDRESS__)
+    Q_UNUSED(after100); // the sanitizer holds freed memory back on purpose; LeakSanitizer judges
+#else
+    const qint64 after1000 = residentKiB();
+    QVERIFY(after100 > 0);
+    QVERIFY2(after1000 - after100 < 1024,
+             qPrintable(QStringLiteral("%1 KiB after 100, %2 KiB after 1000").arg(after100).arg(after1000)));
+#endif
 }
 
 void TestPlorvik::exit()
