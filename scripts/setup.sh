@@ -9,7 +9,11 @@ packages=(
     # run: the Qt X11 platform and the window's font
     qt6-qpa-plugins fonts-liberation
     # real-window tests: X server, window manager and the tools that drive them
-    xvfb xauth openbox xdotool wmctrl x11-utils xclip imagemagick procps
+    xvfb xauth openbox xdotool wmctrl x11-utils x11-xserver-utils xclip imagemagick procps
+    # desktop integration and packaging
+    librsvg2-bin desktop-file-utils appstream libxml2-utils dpkg-dev
+    # benchmark: peers and X extensions
+    zenity yad gxmessage libxdamage-dev libxtst-dev
 )
 
 missing=()

@@ -5,7 +5,7 @@
 source "$(dirname "$0")/lib.sh"
 
 # Client positions on the main window, from its layout.
-CREATE="37 220" HELP="125 220" EXIT="501 220"
+CREATE="37 220" HELP="125 220" EXIT="501 220" MEMO="124 148"
 WARNING="22 24" CUSTOM="118 24" CAPTION_FIELD="172 42"
 row_y() { echo $((24 + 16 * $1)); } # rows 0 (OK) to 10 (Help)
 column() { # column() COLUMN ROW
@@ -168,6 +168,68 @@ case_keyboard() {
     main_back_at "$placed"
     click "$main" $EXIT
     expect_exit 0
+}
+
+# A megabyte pasted into the memo still makes a message, no larger than the screen, that the
+# keyboard dismisses.
+case_huge_text() {
+    start_main
+    local placed text="$workdir/text" x y w h left right top bottom
+    placed=$(client_geometry "$main")
+    local -A texts=(
+        [words]="yes 'lorem ipsum dolor sit amet, consectetur adipiscing elit' | head -c 1048576"
+        [lines]="yes short | head -n 100000"
+        [unbroken]="head -c 1048576 /dev/zero | tr '\\0' x"
+    )
+    for kind in words lines unbroken; do
+        bash -c "${texts[$kind]}" >"$text"
+        xclip -selection clipboard -i "$text"
+        click "$main" $MEMO
+        key "$main" ctrl+a
+        key "$main" ctrl+v
+        create Confirm
+        read -r x y w h < <(client_geometry "$dialog")
+        read -r left right top bottom < <(frame_extents "$dialog")
+        [ $((x - left)) -ge 0 ] && [ $((y - top)) -ge 0 ] &&
+            [ $((x + w + right)) -le 1280 ] && [ $((y + h + bottom)) -le 1024 ] ||
+            fail "$kind: dialog at $x $y $w $h leaves the screen"
+        screenshot "$dialog" "dialog-huge-$kind"
+        key "$dialog" Escape
+        main_back_at "$placed"
+    done
+    click "$main" $EXIT
+    expect_exit 0
+}
+
+# At twice the scale the window is the same layout at twice the size.
+case_high_dpi() {
+    local how
+    for how in scale-factor xft-dpi; do
+        if [ "$how" = scale-factor ]; then
+            plorvik_env=(QT_SCALE_FACTOR=2)
+            start_x
+        else
+            plorvik_env=()
+            start_x
+            echo 'Xft.dpi: 192' | xrdb -merge
+        fi
+        start_plorvik
+        main=$(await_window plorvik)
+        wait_for 10 is_viewable "$main" || fail "main window not viewable"
+        local x y w h
+        read -r x y w h < <(client_geometry "$main")
+        [ "$w $h" = "1078 466" ] || fail "$how: client area $w x $h"
+        screenshot "$main" "main-window-2x-$how"
+        xdotool mousemove --window "$main" 74 440 click 1
+        wait_for 10 is_gone "$main" || fail "Create did not hide the window"
+        dialog=$(await_window Confirm)
+        screenshot "$dialog" "dialog-2x-$how"
+        key "$dialog" Return
+        wait_for 10 is_viewable "$main" || fail "main window did not come back"
+        xdotool mousemove --window "$main" 1002 440 click 1
+        expect_exit 0
+        stop_all
+    done
 }
 
 case_close_box() {

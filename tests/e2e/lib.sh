@@ -8,11 +8,17 @@ set -euo pipefail
 mkdir -p "$ARTIFACTS"
 
 pids=()
+plorvik_env=()
 workdir=$(mktemp -d)
-cleanup() {
+# Ends every process this test started.
+stop_all() {
     local pid
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
     for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+    pids=()
+}
+cleanup() {
+    stop_all
     rm -rf "$workdir"
 }
 trap cleanup EXIT
@@ -64,7 +70,8 @@ start_plorvik() {
     chmod 700 "$workdir/runtime"
     env -u QT_QPA_PLATFORM HOME="$workdir/home" XDG_CONFIG_HOME="$workdir/home/.config" \
         XDG_CACHE_HOME="$workdir/home/.cache" XDG_DATA_HOME="$workdir/home/.local/share" \
-        XDG_RUNTIME_DIR="$workdir/runtime" "$PLORVIK" "$@" >"$workdir/plorvik.log" 2>&1 &
+        XDG_RUNTIME_DIR="$workdir/runtime" "${plorvik_env[@]}" "$PLORVIK" "$@" \
+        >"$workdir/plorvik.log" 2>&1 &
     plorvik_pid=$!
     pids+=("$plorvik_pid")
 }
