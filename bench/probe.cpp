@@ -183,7 +183,8 @@ private:
     {
         const double now = nowMs();
         if (std::getenv("PLORVIK_BENCH_TRACE"))
-            std::fprintf(stderr, "%.1f event %d window 0x%lx\n", now, event.type, event.xany.window);
+            std::fprintf(stderr, "%.1f event %d window 0x%lx subject 0x%lx\n", now, event.type,
+                         event.xany.window, event.xcreatewindow.window);
         switch (event.type) {
         case CreateNotify:
             // Every top-level window is watched from birth, before anyone can map or draw it.
@@ -474,7 +475,7 @@ int run(const Options &options)
     std::map<std::string, std::vector<long>> leaks;
     const int leakCycles = options.leakAt.empty() ? 0 : *std::max_element(options.leakAt.begin(), options.leakAt.end());
     for (const Subject &subject : options.subjects) {
-        if (subject.kind != Kind::Window || leakCycles == 0 || subject.name == "xlib-window")
+        if (subject.kind != Kind::Window || leakCycles == 0 || subject.name.rfind("xlib", 0) == 0)
             continue;
         std::fprintf(stderr, "%s: %d Create cycles\n", subject.name.c_str(), leakCycles);
         try {
@@ -560,7 +561,7 @@ int run(const Options &options)
     std::fprintf(stderr,
                  "usage: plorvik-bench --plorvik BIN --qt-window BIN --qt-box BIN --xlib BIN\n"
                  "                     [--rounds N] [--warmup N] [--cycles N] [--quiet MS]\n"
-                 "                     [--leak-at N,M] [--log FILE] [--no-peers]\n");
+                 "                     [--leak-at N,M] [--log FILE] [--no-peers] [--extra NAME=BIN]...\n");
     std::exit(2);
 }
 
@@ -571,6 +572,7 @@ int main(int argc, char **argv)
     Options options;
     std::map<std::string, std::string> binaries;
     bool peers = true;
+    std::vector<Subject> extras;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&]() -> std::string {
@@ -590,7 +592,14 @@ int main(int argc, char **argv)
             options.quietMs = std::stod(value());
         else if (arg == "--log")
             options.log = value();
-        else if (arg == "--no-peers")
+        else if (arg == "--extra") {
+            // Another build of plorvik, e.g. with a change to try, measured alongside.
+            const std::string spec = value();
+            const auto equals = spec.find('=');
+            if (equals == std::string::npos)
+                usage();
+            extras.push_back({spec.substr(0, equals), Kind::Window, {spec.substr(equals + 1)}});
+        } else if (arg == "--no-peers")
             peers = false;
         else if (arg == "--leak-at") {
             options.leakAt.clear();
@@ -612,6 +621,7 @@ int main(int argc, char **argv)
         {"qt-box", Kind::Box, {binaries["qt-box"]}},
         {"xlib-box", Kind::Box, {binaries["xlib"], "--box"}},
     };
+    options.subjects.insert(options.subjects.begin() + 1, extras.begin(), extras.end());
     if (peers) {
         options.subjects.push_back({"zenity", Kind::Box, {"zenity", "--question", "--title=Confirm", "--text=" + question}});
         options.subjects.push_back({"yad", Kind::Box,

@@ -70,7 +70,9 @@ unset QT_QPA_PLATFORM QT_QPA_PLATFORMTHEME WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDR
 
 openbox >"$work/openbox.log" 2>&1 &
 pids+=($!)
-wait_for 10 xprop -root _NET_SUPPORTING_WM_CHECK || { echo "openbox did not start" >&2; exit 1; }
+# xprop succeeds also when the property is missing: look for the window it names.
+wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
+wait_for 10 wm_ready || { echo "openbox did not start" >&2; exit 1; }
 
 if [ "$smoke" -eq 1 ]; then
     probe_args=(--rounds 1 --warmup 0 --cycles 3 --leak-at 5,20 "${probe_args[@]}")
