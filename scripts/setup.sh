@@ -10,6 +10,8 @@ packages=(
     qt6-qpa-plugins fonts-liberation
     # real-window tests: X server, window manager and the tools that drive them
     xvfb xauth openbox xdotool wmctrl x11-utils x11-xserver-utils xclip imagemagick procps
+    # reading the accessibility tree as a screen reader does
+    dbus at-spi2-core python3-pyatspi
     # desktop integration and packaging
     librsvg2-bin desktop-file-utils appstream libxml2-utils dpkg-dev
     # benchmark: peers and X extensions

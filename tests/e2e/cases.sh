@@ -232,6 +232,26 @@ case_high_dpi() {
     done
 }
 
+# A screen reader meets named controls in the main window and an alert for the message.
+case_accessibility() {
+    start_x
+    eval "$(dbus-daemon --session --fork --print-address=1 --print-pid=1 |
+        sed -n '1s/^/export DBUS_SESSION_BUS_ADDRESS=/p;2s/^/dbus_pid=/p')"
+    trap 'kill "$dbus_pid" 2>/dev/null; cleanup' EXIT
+    /usr/libexec/at-spi-bus-launcher --launch-immediately >"$workdir/atspi.log" 2>&1 &
+    pids+=($!)
+    plorvik_env=(QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS")
+    start_plorvik
+    main=$(await_window plorvik)
+    /usr/bin/python3 "$(dirname "$0")/atspi_tree.py" main
+    create Confirm
+    /usr/bin/python3 "$(dirname "$0")/atspi_tree.py" dialog
+    key "$dialog" Return
+    wait_for 10 is_viewable "$main" || fail "main window did not come back"
+    click "$main" $EXIT
+    expect_exit 0
+}
+
 case_close_box() {
     start_main
     wmctrl -ic "$main"

@@ -1,0 +1,71 @@
+# SPDX-License-Identifier: MIT
+"""Reads the running plorvik's accessibility tree over AT-SPI and checks what a screen reader
+would meet: usage: atspi_tree.py main|dialog"""
+import sys
+import time
+
+import pyatspi
+
+
+def find_app(deadline):
+    while time.monotonic() < deadline:
+        desktop = pyatspi.Registry.getDesktop(0)
+        for app in desktop:
+            if app is not None and app.name == "plorvik":
+                return app
+        time.sleep(0.05)
+    sys.exit("FAIL: plorvik is not on the accessibility bus")
+
+
+def walk(node, depth=0):
+    yield node, depth
+    for child in node:
+        if child is not None:
+            yield from walk(child, depth + 1)
+
+
+def nodes(app):
+    return [(n.getRoleName(), n.name, n.description) for n, _ in walk(app)]
+
+
+def expect(condition, message, app):
+    if not condition:
+        for node, depth in walk(app):
+            print("  " * depth + f"{node.getRoleName()} '{node.name}' '{node.description}'")
+        sys.exit("FAIL: " + message)
+
+
+def main():
+    deadline = time.monotonic() + 20
+    app = find_app(deadline)
+    while True:
+        found = nodes(app)
+        if sys.argv[1] == "main":
+            ready = ("frame", "plorvik", "") in found
+        else:
+            ready = any(role == "alert" for role, _, _ in found)
+        if ready or time.monotonic() > deadline:
+            break
+        time.sleep(0.05)
+
+    if sys.argv[1] == "main":
+        names = {(role, name) for role, name, _ in found}
+        for wanted in [("radio button", "Warning"), ("radio button", "Custom"),
+                       ("radio button", "Yes to all"), ("text", "Custom Message Caption"),
+                       ("text", "Message text"), ("push button", "Create"),
+                       ("push button", "Help"), ("push button", "Exit")]:
+            expect(wanted in names, f"no {wanted[0]} named '{wanted[1]}'", app)
+        unnamed = [role for role, name, _ in found
+                   if role in ("radio button", "push button", "text") and not name]
+        expect(not unnamed, f"controls without a name: {unnamed}", app)
+    else:
+        alerts = [(name, description) for role, name, description in found if role == "alert"]
+        expect(alerts == [("Confirm", "I Love You !!!\n\nDo You Love Me ?")],
+               f"alert is {alerts}", app)
+        alert = next(n for n, _ in walk(app) if n.getRoleName() == "alert")
+        buttons = sorted(n.name for n, _ in walk(alert) if n.getRoleName() == "push button")
+        expect(buttons == ["Ignore", "No", "Yes"], f"dialog buttons {buttons}", app)
+    print("PASS: accessibility tree of the " + sys.argv[1])
+
+
+main()
