@@ -131,6 +131,32 @@ case_custom_caption() {
     expect_exit 0
 }
 
+# The caption reaches the window manager exactly as typed: empty, or holding what toolkits
+# like to interpret.
+case_exact_titles() {
+    start_main
+    local placed caption shown
+    placed=$(client_geometry "$main")
+    click "$main" $CUSTOM
+    for caption in '' 'draft [*]' '<b>R&D</b> %1'; do
+        click "$main" $CAPTION_FIELD
+        key "$main" ctrl+a
+        key "$main" BackSpace
+        [ -z "$caption" ] || xdotool type "$caption"
+        click "$main" $CREATE
+        wait_for 10 is_gone "$main" || fail "main window stayed on the screen"
+        wait_for 10 bash -c "xdotool search --onlyvisible --classname '^plorvik\$' | grep -q ." ||
+            fail "no message for '$caption'"
+        dialog=$(xdotool search --onlyvisible --classname '^plorvik$' | head -n1)
+        shown=$(title_of "$dialog")
+        [ "$shown" = "$caption" ] || fail "title '$shown', typed '$caption'"
+        key "$dialog" Return
+        main_back_at "$placed"
+    done
+    click "$main" $EXIT
+    expect_exit 0
+}
+
 case_usage_hint() {
     start_main
     click "$main" $HELP

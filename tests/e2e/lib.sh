@@ -110,8 +110,12 @@ is_gone() {
     ! is_viewable "$1"
 }
 
+# The window's title; fails when it has none at all.
 title_of() {
-    xprop -id "$1" _NET_WM_NAME | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p'
+    local property
+    property=$(xprop -id "$1" _NET_WM_NAME)
+    [[ $property == '_NET_WM_NAME(UTF8_STRING) = "'* ]] || return 1
+    printf '%s\n' "$property" | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p'
 }
 
 has_state() {
