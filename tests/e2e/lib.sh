@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
 # Shared pieces of the end-to-end tests: a private X server with a window manager, a plorvik
 # process with its own HOME, and ways to drive and read them from outside.
-set -euo pipefail
+set -Eeuo pipefail
+trap 'echo "FAIL: line $LINENO: $BASH_COMMAND" >&2' ERR
 
 : "${PLORVIK:?path of the plorvik binary}"
 : "${ARTIFACTS:=$PWD/e2e-artifacts}"
@@ -114,7 +115,8 @@ is_gone() {
 title_of() {
     local property
     property=$(xprop -id "$1" _NET_WM_NAME)
-    [[ $property == '_NET_WM_NAME(UTF8_STRING) = "'* ]] || return 1
+    [[ $property == '_NET_WM_NAME(UTF8_STRING) ='* ]] || return 1
+    # xprop quotes a title, except an empty one
     printf '%s\n' "$property" | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p'
 }
 
