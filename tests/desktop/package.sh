@@ -152,10 +152,14 @@ entry_file=$(dirname "$binary")/../share/applications/$APP_ID.desktop
 
 # --- run -------------------------------------------------------------------------------------
 exec {display_fd}>"$work/display"
-Xvfb -displayfd "$display_fd" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# -noreset: the probes below come and go, and a server that resets whenever its last client
+# leaves would turn plorvik away while it connects.
+Xvfb -displayfd "$display_fd" -screen 0 1280x1024x24 -nolisten tcp -noreset \
+    >"$work/xvfb.log" 2>&1 &
 pids+=($!)
 wait_for 10 test -s "$work/display" || { cat "$work/xvfb.log" >&2; fail "Xvfb did not start"; }
 export DISPLAY=":$(head -n1 "$work/display")"
+wait_for 10 xdpyinfo || { cat "$work/xvfb.log" >&2; fail "Xvfb on $DISPLAY takes no clients"; }
 
 mkdir -p "$work/home" "$work/runtime"
 chmod 700 "$work/runtime"
@@ -172,10 +176,12 @@ wid=$(window)
 echo "window $wid is up"
 
 # The desktop finds the entry, and with it name and icon, from the window's class.
-class=$(xprop -id "$wid" WM_CLASS)
 wm_class=$(sed -n 's/^StartupWMClass=//p' "$entry_file")
-[[ $class == *"\"$wm_class\""* ]] || fail "window $class does not match StartupWMClass=$wm_class"
-xprop -id "$wid" _NET_WM_ICON | grep -q 'Icon (64 x 63)' ||
+[ -n "$wm_class" ] || fail "the desktop entry has no StartupWMClass"
+wait_for 10 bash -c "xprop -id $wid WM_CLASS | grep -qF '\"$wm_class\"'" ||
+    fail "window $(xprop -id "$wid" WM_CLASS) does not match StartupWMClass=$wm_class"
+# Qt may set the icon just after the window maps.
+wait_for 10 bash -c "xprop -id $wid _NET_WM_ICON | grep -qF 'Icon (64 x 63)'" ||
     fail "the window carries no 64 x 63 icon"
 
 kill "$plorvik_pid"
