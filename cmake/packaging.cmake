@@ -5,6 +5,11 @@ if(NOT PLORVIK_PACKAGE_VERSION)
     message(FATAL_ERROR "resources/ must be added before cmake/packaging.cmake is included")
 endif()
 
+# qt_standard_project_setup() gives installed programs a run path of $ORIGIN/../lib for bundles
+# that ship their own libraries. plorvik ships none and uses the system's, which that path must
+# not get ahead of.
+set_property(TARGET plorvik PROPERTY INSTALL_RPATH "")
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME plorvik)
 set(CPACK_PACKAGE_VERSION "${PLORVIK_PACKAGE_VERSION}")

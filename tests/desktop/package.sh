@@ -111,6 +111,7 @@ declare -A resolved
 while read -r soname _ path _; do
     resolved[$soname]=$path
 done < <(ldd "$binary" | grep '=> /')
+! readelf -d "$binary" | grep -E '\((RPATH|RUNPATH)\)' || fail "the packaged binary has a run path"
 needed=$(readelf -d "$binary" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
 [ -n "$needed" ] || fail "the packaged binary needs no libraries?"
 for soname in $needed; do
