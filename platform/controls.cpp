@@ -3,6 +3,7 @@
 
 #include "dialogrules.h"
 
+#include <QAccessibleWidget>
 #include <QButtonGroup>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
@@ -99,6 +100,29 @@ void makeCheckedRadiosTabStops(QWidget *form)
         if (radio->isChecked())
             updateTabStops(radio);
     }
+}
+
+namespace {
+const char kRoleProperty[] = "plorvikAccessibleRole";
+
+QAccessibleInterface *accessibleInRole(const QString &, QObject *object)
+{
+    auto *widget = qobject_cast<QWidget *>(object);
+    const QVariant role = object ? object->property(kRoleProperty) : QVariant();
+    if (!widget || !role.isValid())
+        return nullptr;
+    return new QAccessibleWidget(widget, static_cast<QAccessible::Role>(role.toInt()));
+}
+} // namespace
+
+void setAccessibleRole(QWidget *widget, QAccessible::Role role)
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(accessibleInRole);
+        return true;
+    }();
+    Q_UNUSED(installed);
+    widget->setProperty(kRoleProperty, static_cast<int>(role));
 }
 
 void keepWrappingResponsive(QPlainTextEdit *memo)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QAccessible>
+
 class QPlainTextEdit;
 class QWidget;
 
@@ -14,5 +16,9 @@ void makeCheckedRadiosTabStops(QWidget *form);
 // layout handles quickly; once one grows past that, it wraps at word boundaries only, so that
 // pasting a megabyte without a space takes a second instead of minutes.
 void keepWrappingResponsive(QPlainTextEdit *memo);
+
+// Makes assistive technology meet the widget in this role, for instance a form as a window or
+// a message as an alert.
+void setAccessibleRole(QWidget *widget, QAccessible::Role role);
 
 } // namespace platform

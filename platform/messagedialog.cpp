@@ -2,11 +2,10 @@
 #include "messagedialog.h"
 
 #include "application.h"
+#include "controls.h"
 #include "dialogrules.h"
 #include "window.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
 #include <QApplication>
 #include <QClipboard>
 #include <QHBoxLayout>
@@ -56,14 +55,6 @@ QString objectNameFor(TButtonKind kind)
     return QStringLiteral("button") + name;
 }
 
-// Assistive technology meets the dialog as an alert, as it does other message boxes.
-QAccessibleInterface *accessibleAlert(const QString &, QObject *object)
-{
-    if (auto *dialog = qobject_cast<MessageDialog *>(object))
-        return new QAccessibleWidget(dialog, QAccessible::AlertMessage);
-    return nullptr;
-}
-
 } // namespace
 
 MessageDialog::MessageDialog(const QString &text, TMessageKind kind, TButtonSet buttons,
@@ -72,17 +63,13 @@ MessageDialog::MessageDialog(const QString &text, TMessageKind kind, TButtonSet 
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_buttons(buttons), m_helpContext(helpContext)
 {
-    static const bool alertRegistered = [] {
-        QAccessible::installFactory(accessibleAlert);
-        return true;
-    }();
-    Q_UNUSED(alertRegistered);
-
     setObjectName(QStringLiteral("messageDialog"));
     setModal(true);
     m_caption = dialogrules::caption(kind, Application::title());
     m_message = text;
     setCaption(this, m_caption);
+    // met by assistive technology as an alert, as other message boxes are
+    setAccessibleRole(this, QAccessible::AlertMessage);
     setAccessibleName(m_caption);
     setAccessibleDescription(text);
     setStayOnTop(this);

@@ -246,6 +246,7 @@ void TestPlorvik::accessibleNames()
         return QAccessible::queryAccessibleInterface(window->findChild<QWidget *>(QLatin1String(name)))
             ->text(QAccessible::Name);
     };
+    QCOMPARE(QAccessible::queryAccessibleInterface(window.get())->role(), QAccessible::Window);
     QCOMPARE(nameOf("Edit1"), QStringLiteral("Custom Message Caption"));
     QCOMPARE(nameOf("Memo1"), QStringLiteral("Message text"));
     QCOMPARE(nameOf("RadioButton39"), QStringLiteral("Help"));

@@ -27,6 +27,7 @@ Tplorvik::Tplorvik(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::T
     ui->setupUi(this);
     platform::makeCheckedRadiosTabStops(this);
     platform::keepWrappingResponsive(ui->Memo1);
+    platform::setAccessibleRole(this, QAccessible::Window);
     platform::setStayOnTop(this);
     connect(ui->Button1, &QPushButton::clicked, this, &Tplorvik::Button1Click);
     connect(ui->Button2, &QPushButton::clicked, this, &Tplorvik::Button2Click);

@@ -5,14 +5,17 @@ import sys
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 
 def find_app(deadline):
     while time.monotonic() < deadline:
-        desktop = pyatspi.Registry.getDesktop(0)
-        for app in desktop:
-            if app is not None and app.name == "plorvik":
-                return app
+        try:
+            for app in pyatspi.Registry.getDesktop(0):
+                if app is not None and app.name == "plorvik":
+                    return app
+        except GLib.GError:  # the registry is still starting
+            pass
         time.sleep(0.05)
     sys.exit("FAIL: plorvik is not on the accessibility bus")
 
@@ -39,9 +42,16 @@ def main():
     deadline = time.monotonic() + 20
     app = find_app(deadline)
     while True:
-        found = nodes(app)
+        try:
+            found = nodes(app)
+        except GLib.GError:  # the registry is still starting
+            if time.monotonic() > deadline:
+                raise
+            time.sleep(0.1)
+            app = find_app(deadline)
+            continue
         if sys.argv[1] == "main":
-            ready = ("frame", "plorvik", "") in found
+            ready = any(role == "frame" and name == "plorvik" for role, name, _ in found)
         else:
             ready = any(role == "alert" for role, _, _ in found)
         if ready or time.monotonic() > deadline:
