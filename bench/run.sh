@@ -6,6 +6,7 @@
 #   bench/run.sh --rounds 3 ...     other options go to the probe (see plorvik-bench's usage)
 #   bench/run.sh --smoke --plorvik BIN --tools DIR
 #                                   one short round with programs already built (CTest)
+# PLORVIK_BENCH_TRACE=1 makes the probe print every X event it sees, for a run that fails.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
