@@ -433,10 +433,12 @@ std::string floorOf(const Subject &subject)
     return subject.kind == Kind::Window ? "qt-window" : "qt-box";
 }
 
-std::string format(double value)
+std::string format(double value, int decimals = -1)
 {
+    if (decimals < 0)
+        decimals = value >= 100 ? 0 : value >= 10 ? 1 : 2;
     char text[32];
-    std::snprintf(text, sizeof text, value >= 100 ? "%.0f" : value >= 10 ? "%.1f" : "%.2f", value);
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
     return text;
 }
 
@@ -493,12 +495,14 @@ int run(const Options &options)
             if (values.empty())
                 continue;
             const auto &floor = results[floorOf(subject)][figure];
+            // Memory differs between these programs by fractions of a MiB: show them.
+            const int decimals = figure.find("MiB") != std::string::npos ? 2 : -1;
             const std::string ratio = floor.empty() || subject.name == floorOf(subject)
-                                          ? "" : format(median(values) / median(floor)) + "×";
+                                          ? "" : format(median(values) / median(floor), decimals < 0 ? 2 : 3) + "×";
             std::printf("| %s | %s | %s | %s | %s | %s |\n", figure.c_str(), subject.name.c_str(),
-                        format(median(values)).c_str(),
-                        format(*std::min_element(values.begin(), values.end())).c_str(),
-                        format(*std::max_element(values.begin(), values.end())).c_str(), ratio.c_str());
+                        format(median(values), decimals).c_str(),
+                        format(*std::min_element(values.begin(), values.end()), decimals).c_str(),
+                        format(*std::max_element(values.begin(), values.end()), decimals).c_str(), ratio.c_str());
         }
     }
     std::printf("\n%zu rounds, %d Create cycles each (the first cold).", static_cast<std::size_t>(options.rounds), options.cycles);
@@ -542,7 +546,9 @@ int run(const Options &options)
     atMost("Create, warm ≤ 1.0× Qt floor", ratio("Create: warm (ms)"), 1.0, "×");
     atMost("Create, warm < 16.7 ms", plain("Create: warm (ms)"), 16.7, " ms");
     atMost("Return → main window ≤ 10 ms", plain("Return: back (ms)"), 10.0, " ms");
-    atMost("peak RSS ≤ 1.0× Qt floor", ratio("peak RSS (MiB)"), 1.0, "×");
+    verdicts.push_back({"peak RSS ≤ 1.0× Qt floor",
+                        ratio("peak RSS (MiB)") ? std::optional<bool>(*ratio("peak RSS (MiB)") <= 1.0) : std::nullopt,
+                        ratio("peak RSS (MiB)") ? format(*ratio("peak RSS (MiB)"), 3) + "×" : "n/a"});
     const auto &growth = leaks["plorvik"];
     atMost("RSS growth between cycles " + std::to_string(options.leakAt.front()) + " and " +
                std::to_string(options.leakAt.back()) + " ≤ 1 MiB",
