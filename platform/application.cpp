@@ -35,7 +35,7 @@ Application::Application(const char *programPath)
     m_app = std::make_unique<QApplication>(m_argc, m_argv);
     QApplication::setApplicationName(QStringLiteral("plorvik"));
     QApplication::setApplicationVersion(QStringLiteral(PLORVIK_VERSION));
-    QApplication::setDesktopFileName(QStringLiteral("plorvik"));
+    QApplication::setDesktopFileName(QStringLiteral("invalid.plorvik.plorvik"));
     applyLook(*m_app);
 }
 
