@@ -1,7 +1,45 @@
 // SPDX-License-Identifier: MIT
 #include "application.h"
+#include "messagedialog.h"
 #include "plorvik.h"
 #include "window.h"
+
+#include <QEvent>
+#include <QTimer>
+
+#include <chrono>
+
+namespace {
+constexpr auto kSettle = std::chrono::milliseconds(50);
+
+// Runs a job shortly after the window has been painted for the first time: late enough that
+// the X server and the window manager have put the window on screen, long before a person can
+// reach for a button.
+class AfterFirstPaint final : public QObject
+{
+public:
+    AfterFirstPaint(QWidget *window, void (*job)()) : QObject(window), m_job(job)
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(kSettle, this, [this] {
+                m_job();
+                deleteLater();
+            });
+        }
+        return false;
+    }
+
+private:
+    void (*m_job)();
+};
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -11,6 +49,7 @@ int main(int argc, char **argv)
     Tplorvik window;
     plorvik = &window;
     platform::centreOnScreen(plorvik);
+    new AfterFirstPaint(plorvik, platform::prepareMessageDialogs);
     plorvik->show();
     const int status = application.run();
     plorvik = nullptr;

@@ -600,8 +600,8 @@ int main(int argc, char **argv)
             options.log = value();
         else if (arg == "--extra") {
             // Another build of plorvik, e.g. with a change to try, measured alongside.
-            const std::string spec = value();
-            const auto equals = spec.find('=');
+            const std::string named = value();
+            const auto equals = named.find('=');
             if (equals == std::string::npos)
                 usage();
             extras.push_back({spec.substr(0, equals), Kind::Window, {spec.substr(equals + 1)}});

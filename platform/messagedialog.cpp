@@ -261,4 +261,11 @@ int messageDlg(const QString &text, TMessageKind kind, TButtonSet buttons, int h
     return dialog.exec();
 }
 
+void prepareMessageDialogs()
+{
+    // Built and thrown away unseen: the first dialog's one-off costs (the icon theme's index,
+    // the text's font) are paid while the user is still reading the main window.
+    MessageDialog prepared(QString(), mkConfirmation, TButtonSet{bkYes, bkNo}, 0);
+}
+
 } // namespace platform

@@ -51,4 +51,7 @@ private:
 // Shows a message dialog and returns its result once it is dismissed.
 int messageDlg(const QString &text, TMessageKind kind, TButtonSet buttons, int helpContext);
 
+// Does the work every first message dialog does, so that the first one shown opens quickly.
+void prepareMessageDialogs();
+
 } // namespace platform

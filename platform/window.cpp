@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -155,6 +156,9 @@ std::optional<QMargins> frameExtentsX11(xcb_connection_t *connection, QWidget *w
     xcb_flush(connection);
     QElapsedTimer waited;
     waited.start();
+    // The window manager usually answers within a fraction of a millisecond: ask again soon,
+    // then less and less often.
+    unsigned long pause = 50;
     while (waited.elapsed() < 250) {
         XcbReply<xcb_get_property_reply_t> reply(
             xcb_get_property_reply(connection,
@@ -168,7 +172,8 @@ std::optional<QMargins> frameExtentsX11(xcb_connection_t *connection, QWidget *w
             return QMargins(static_cast<int>(e[0]), static_cast<int>(e[2]),
                             static_cast<int>(e[1]), static_cast<int>(e[3]));
         }
-        QThread::usleep(1000);
+        QThread::usleep(pause);
+        pause = std::min(pause * 2, 1000UL);
     }
     return std::nullopt;
 }
@@ -280,8 +285,20 @@ void centreOnScreen(QWidget *window)
         frame = QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
                          outer.right() - inner.right(), outer.bottom() - inner.bottom());
     } else if (auto *connection = x11Connection()) {
-        const auto extents = frameExtentsX11(connection, window);
-        WindowKeeper::of(window)->centreWhenFramed = !extents;
+        // The window manager frames windows of one kind alike, so asking it (a wait on its
+        // answer) is needed once per kind; a window whose frame turns out otherwise is placed
+        // again when it is framed.
+        static std::map<int, QMargins> framesByKind;
+        const int kind = window->windowFlags().toInt();
+        std::optional<QMargins> extents;
+        bool known = false;
+        if (const auto found = framesByKind.find(kind); found != framesByKind.end()) {
+            extents = found->second;
+            known = true;
+        } else if ((extents = frameExtentsX11(connection, window))) {
+            framesByKind.emplace(kind, *extents);
+        }
+        WindowKeeper::of(window)->centreWhenFramed = !extents || known;
         frame = extents.value_or(QMargins());
     }
     const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
