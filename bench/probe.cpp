@@ -604,7 +604,7 @@ int main(int argc, char **argv)
             const auto equals = named.find('=');
             if (equals == std::string::npos)
                 usage();
-            extras.push_back({spec.substr(0, equals), Kind::Window, {spec.substr(equals + 1)}});
+            extras.push_back({named.substr(0, equals), Kind::Window, {named.substr(equals + 1)}});
         } else if (arg == "--no-peers")
             peers = false;
         else if (arg == "--leak-at") {
