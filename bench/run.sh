@@ -34,32 +34,9 @@ if [ -z "$plorvik" ]; then
 fi
 [ -n "$tools" ] || tools=$(dirname "$plorvik")/../bench
 
-pids=()
-work=$(mktemp -d)
-cleanup() {
-    local pid
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 143' TERM INT HUP
-
-wait_for() {
-    local end=$((SECONDS + $1))
-    shift
-    until "$@" >/dev/null 2>&1; do
-        [ "$SECONDS" -lt "$end" ] || return 1
-        sleep 0.02
-    done
-}
-
-exec {display_fd}>"$work/display"
-Xvfb -displayfd "$display_fd" -screen 0 1280x1024x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-wait_for 10 test -s "$work/display" || { cat "$work/xvfb.log" >&2; echo "Xvfb did not start" >&2; exit 1; }
-exec {display_fd}>&-
-export DISPLAY=":$(head -n1 "$work/display")"
+source "$root/scripts/xsession.sh"
+work=$session_dir
+start_xvfb
 
 # Every program gets the same fresh home, kept across the rounds as a user's would be, and no
 # session bus, which no program here needs.
@@ -69,11 +46,7 @@ export HOME=$work/home XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/home/
     XDG_CACHE_HOME=$work/home/.cache XDG_DATA_HOME=$work/home/.local/share NO_AT_BRIDGE=1
 unset QT_QPA_PLATFORM QT_QPA_PLATFORMTHEME WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
 
-openbox >"$work/openbox.log" 2>&1 &
-pids+=($!)
-# xprop succeeds also when the property is missing: look for the window it names.
-wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
-wait_for 10 wm_ready || { echo "openbox did not start" >&2; exit 1; }
+start_openbox
 
 if [ "$smoke" -eq 1 ]; then
     probe_args=(--rounds 1 --warmup 0 --cycles 3 --leak-at 5,20 "${probe_args[@]}")
@@ -83,7 +56,7 @@ status=0
 "$tools/plorvik-bench" --plorvik "$plorvik" --qt-window "$tools/bench_qt_window" \
     --qt-box "$tools/bench_qt_box" --xlib "$tools/bench_xlib" --log "$work/programs.log" \
     "${probe_args[@]}" >"$work/table.md" &
-pids+=($!)
+session_track $!
 wait $! || status=$?
 cat "$work/table.md"
 if [ "$status" -ne 0 ]; then

@@ -3,9 +3,11 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 
 // Runs `inspect` on the modal dialog that the code under test opens next, from inside that
@@ -32,4 +34,16 @@ inline void pressKey(QDialog *dialog, Qt::Key key, Qt::KeyboardModifiers modifie
 {
     QWidget *target = dialog->focusWidget() ? dialog->focusWidget() : dialog;
     QTest::keyClick(target, key, modifiers);
+}
+
+// The labels of a dialog's buttons, left to right.
+inline QStringList buttonLabels(const QDialog &dialog)
+{
+    QList<QPushButton *> buttons = dialog.findChildren<QPushButton *>();
+    std::sort(buttons.begin(), buttons.end(),
+              [](QPushButton *a, QPushButton *b) { return a->x() < b->x(); });
+    QStringList labels;
+    for (QPushButton *button : buttons)
+        labels << button->text();
+    return labels;
 }

@@ -18,17 +18,6 @@ Q_DECLARE_METATYPE(TButtonSet)
 using platform::MessageDialog;
 
 namespace {
-QStringList buttonLabels(const QDialog &dialog)
-{
-    QList<QPushButton *> buttons = dialog.findChildren<QPushButton *>();
-    std::sort(buttons.begin(), buttons.end(),
-              [](QPushButton *a, QPushButton *b) { return a->x() < b->x(); });
-    QStringList labels;
-    for (QPushButton *button : buttons)
-        labels << button->text();
-    return labels;
-}
-
 QPushButton *buttonLabelled(const QDialog &dialog, const QString &label)
 {
     for (QPushButton *button : dialog.findChildren<QPushButton *>())

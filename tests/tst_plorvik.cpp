@@ -74,17 +74,6 @@ QString shownTitle(QWidget *window)
 {
     return window->windowHandle() ? window->windowHandle()->title() : QString();
 }
-
-QStringList dialogButtons(QDialog *dialog)
-{
-    QList<QPushButton *> buttons = dialog->findChildren<QPushButton *>();
-    std::sort(buttons.begin(), buttons.end(),
-              [](QPushButton *a, QPushButton *b) { return a->x() < b->x(); });
-    QStringList labels;
-    for (QPushButton *button : buttons)
-        labels << button->text();
-    return labels;
-}
 } // namespace
 
 class TestPlorvik : public QObject
@@ -389,7 +378,7 @@ void TestPlorvik::create()
         seen = true;
         QVERIFY(!window->isVisible());
         QCOMPARE(shownTitle(dialog), title);
-        QCOMPARE(dialogButtons(dialog), buttons);
+        QCOMPARE(buttonLabels(*dialog), buttons);
         QCOMPARE(dialog->findChild<QPlainTextEdit *>()->toPlainText(), memo);
         dialog->close();
     });
@@ -430,7 +419,7 @@ void TestPlorvik::usageHint()
             seen = true;
             QVERIFY(window->isVisible());
             QCOMPARE(shownTitle(dialog), title);
-            QCOMPARE(dialogButtons(dialog), QStringList{QStringLiteral("OK")});
+            QCOMPARE(buttonLabels(*dialog), QStringList{QStringLiteral("OK")});
             QVERIFY(!dialog->findChild<QLabel *>(QStringLiteral("icon")));
             QCOMPARE(dialog->findChild<QPlainTextEdit *>()->toPlainText(),
                      QStringLiteral("- first open some application\n"

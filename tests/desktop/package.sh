@@ -14,32 +14,17 @@ fail() {
     exit 1
 }
 
-work=$(mktemp -d)
+source "$SOURCE_DIR/scripts/xsession.sh"
+work=$session_dir
 chmod 755 "$work" # apt reads the package as its own unprivileged user
-pids=()
 installed=0
-cleanup() {
-    local pid
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
+purge() {
     if [ "$installed" = 1 ] && ! dpkg --purge plorvik >/dev/null; then
         echo "FAIL: could not purge plorvik" >&2
-        exit 1
+        return 1
     fi
 }
-trap cleanup EXIT
-trap 'exit 143' TERM INT
-
-# Polls a command until it succeeds or the deadline (seconds) passes.
-wait_for() {
-    local end=$((SECONDS + $1))
-    shift
-    until "$@" >/dev/null 2>&1; do
-        [ "$SECONDS" -lt "$end" ] || return 1
-        sleep 0.05
-    done
-}
+session_cleanups+=(purge)
 
 # --- build -----------------------------------------------------------------------------------
 "$CPACK" -G DEB --config "$BUILD_DIR/CPackConfig.cmake" -B "$work" >"$work/cpack.log" 2>&1 ||
@@ -152,15 +137,7 @@ entry_file=$(dirname "$binary")/../share/applications/$APP_ID.desktop
 [ -f "$entry_file" ] || fail "no desktop entry beside $binary"
 
 # --- run -------------------------------------------------------------------------------------
-exec {display_fd}>"$work/display"
-# -noreset: the probes below come and go, and a server that resets whenever its last client
-# leaves would turn plorvik away while it connects.
-Xvfb -displayfd "$display_fd" -screen 0 1280x1024x24 -nolisten tcp -noreset \
-    >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-wait_for 10 test -s "$work/display" || { cat "$work/xvfb.log" >&2; fail "Xvfb did not start"; }
-export DISPLAY=":$(head -n1 "$work/display")"
-wait_for 10 xdpyinfo || { cat "$work/xvfb.log" >&2; fail "Xvfb on $DISPLAY takes no clients"; }
+start_xvfb || fail "no X server"
 
 mkdir -p "$work/home" "$work/runtime"
 chmod 700 "$work/runtime"
@@ -168,7 +145,7 @@ env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY HOME="$work/home" XDG_RUNTIME_DIR="$wo
     XDG_CONFIG_HOME="$work/home/.config" XDG_CACHE_HOME="$work/home/.cache" \
     "$binary" >"$work/plorvik.log" 2>&1 &
 plorvik_pid=$!
-pids+=("$plorvik_pid")
+session_track "$plorvik_pid"
 
 window() { xdotool search --onlyvisible --name '^plorvik$' | head -n1 | grep .; }
 wait_for 20 window || { cat "$work/plorvik.log" >&2; fail "no window titled plorvik appeared"; }

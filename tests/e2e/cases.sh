@@ -69,39 +69,35 @@ case_create_confirm() {
     expect_exit 0
 }
 
-# Abort, Ignore, All: no button answers Esc, the close box still closes.
-case_no_cancel() {
+# Checks the rows of the three columns, opens the message and types the keys: the message must
+# stay open, and its close box must close it.
+stays_open_until_closed() {
+    local rows=("$1" "$2" "$3") placed number
+    shift 3
     start_main
-    local placed
     placed=$(client_geometry "$main")
-    click "$main" $(column 1 4)
-    click "$main" $(column 2 6)
-    click "$main" $(column 3 7)
+    for number in 1 2 3; do
+        click "$main" $(column "$number" "${rows[number - 1]}")
+    done
     create Confirm
-    key "$dialog" Escape
-    stays_false 1 is_gone "$dialog" || fail "Esc closed a dialog without a cancel button"
+    for combo in "$@"; do
+        key "$dialog" "$combo"
+    done
+    stays_false 1 is_gone "$dialog" || fail "the keys $* closed the message"
     wmctrl -ic "$dialog"
     main_back_at "$placed"
     wmctrl -ic "$main"
     expect_exit 0
 }
 
-# Help everywhere: its only button leaves the dialog open; the close box closes it.
+# Abort, Ignore, All: no button answers Esc.
+case_no_cancel() {
+    stays_open_until_closed 4 6 7 Escape
+}
+
+# Help everywhere: its only button leaves the message open, by Enter or by its letter.
 case_help_button() {
-    start_main
-    local placed
-    placed=$(client_geometry "$main")
-    click "$main" $(column 1 10)
-    click "$main" $(column 2 10)
-    click "$main" $(column 3 10)
-    create Confirm
-    key "$dialog" Return
-    key "$dialog" alt+h
-    stays_false 1 is_gone "$dialog" || fail "Help closed the dialog"
-    wmctrl -ic "$dialog"
-    main_back_at "$placed"
-    click "$main" $EXIT
-    expect_exit 0
+    stays_open_until_closed 10 10 10 Return alt+h h
 }
 
 # A custom caption becomes the title of the message and of the usage hint; Warning keeps its own.
@@ -254,7 +250,7 @@ case_high_dpi() {
         wait_for 10 is_viewable "$main" || fail "main window did not come back"
         xdotool mousemove --window "$main" 1002 440 click 1
         expect_exit 0
-        stop_all
+        session_stop
     done
 }
 
@@ -263,9 +259,9 @@ case_accessibility() {
     start_x
     eval "$(dbus-daemon --session --fork --print-address=1 --print-pid=1 |
         sed -n '1s/^/export DBUS_SESSION_BUS_ADDRESS=/p;2s/^/dbus_pid=/p')"
-    trap 'kill "$dbus_pid" 2>/dev/null; cleanup' EXIT
+    session_cleanups+=("kill $dbus_pid 2>/dev/null")
     /usr/libexec/at-spi-bus-launcher --launch-immediately >"$workdir/atspi.log" 2>&1 &
-    pids+=($!)
+    session_track $!
     plorvik_env=(QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS")
     start_plorvik
     main=$(await_window plorvik)

@@ -8,36 +8,13 @@ trap 'echo "FAIL: line $LINENO: $BASH_COMMAND" >&2' ERR
 : "${ARTIFACTS:=$PWD/e2e-artifacts}"
 mkdir -p "$ARTIFACTS"
 
-pids=()
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xsession.sh"
+workdir=$session_dir
 plorvik_env=()
-workdir=$(mktemp -d)
-# Ends every process this test started.
-stop_all() {
-    local pid
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-    pids=()
-}
-cleanup() {
-    stop_all
-    rm -rf "$workdir"
-}
-trap cleanup EXIT
 
 fail() {
     echo "FAIL: $*" >&2
     exit 1
-}
-
-# Polls a command until it succeeds or the deadline (seconds) passes.
-wait_for() {
-    local deadline=$1
-    shift
-    local end=$((SECONDS + deadline))
-    until "$@" >/dev/null 2>&1; do
-        [ "$SECONDS" -lt "$end" ] || return 1
-        sleep 0.02
-    done
 }
 
 # True if the command stays false for the whole period: for things that must not happen.
@@ -47,21 +24,13 @@ stays_false() {
     ! wait_for "$period" "$@"
 }
 
+# An X server, with openbox unless told --no-wm.
 start_x() {
-    local fd_file="$workdir/display"
-    exec {display_fd}>"$fd_file"
-    Xvfb -displayfd "$display_fd" -screen 0 1280x1024x24 -nolisten tcp -noreset \
-        >"$workdir/xvfb.log" 2>&1 &
-    pids+=($!)
-    wait_for 10 test -s "$fd_file" || fail "Xvfb did not start"
-    export DISPLAY=":$(head -n1 "$fd_file")"
+    start_xvfb || fail "no X server"
     window_manager=no
     if [ "${1:-}" != "--no-wm" ]; then
         window_manager=yes
-        HOME="$workdir" openbox >"$workdir/openbox.log" 2>&1 &
-        pids+=($!)
-        # openbox names its theme once it has loaded it and is about to manage windows
-        wait_for 10 bash -c 'xprop -root _OB_THEME | grep -q =' || fail "openbox did not start"
+        start_openbox || fail "no window manager"
     fi
 }
 
@@ -74,7 +43,7 @@ start_plorvik() {
         XDG_RUNTIME_DIR="$workdir/runtime" "${plorvik_env[@]}" "$PLORVIK" "$@" \
         >"$workdir/plorvik.log" 2>&1 &
     plorvik_pid=$!
-    pids+=("$plorvik_pid")
+    session_track "$plorvik_pid"
 }
 
 # Waits for plorvik to end and checks its exit status.

@@ -1,0 +1,66 @@
+# SPDX-License-Identifier: MIT
+# A private X session for the scripts that need one: the end-to-end tests, the package test and
+# the benchmark. Source it. It makes a scratch folder, $session_dir, and when the script exits it
+# ends every process handed to session_track, runs the commands in session_cleanups and removes
+# the folder.
+
+session_dir=$(mktemp -d)
+session_pids=()
+session_cleanups=()
+
+session_track() {
+    session_pids+=("$1")
+}
+
+# Ends every tracked process.
+session_stop() {
+    local pid
+    for pid in "${session_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    for pid in "${session_pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+    session_pids=()
+}
+
+session_end() {
+    local status=$? cleanup
+    session_stop
+    for cleanup in "${session_cleanups[@]}"; do eval "$cleanup" || status=1; done
+    rm -rf "$session_dir"
+    exit "$status"
+}
+trap session_end EXIT
+trap 'exit 143' TERM INT HUP
+
+# Polls a command until it succeeds or the deadline (seconds) passes.
+wait_for() {
+    local end=$((SECONDS + $1))
+    shift
+    until "$@" >/dev/null 2>&1; do
+        [ "$SECONDS" -lt "$end" ] || return 1
+        sleep 0.02
+    done
+}
+
+# Starts Xvfb on a free display (1280x1024, 24 bits, no TCP) and exports DISPLAY.
+start_xvfb() {
+    local file="$session_dir/display" fd
+    exec {fd}>"$file"
+    # -noreset: clients come and go, and a server that resets whenever its last client leaves
+    # would turn the next one away while it connects.
+    Xvfb -displayfd "$fd" -screen 0 1280x1024x24 -nolisten tcp -noreset \
+        >"$session_dir/xvfb.log" 2>&1 &
+    session_track $!
+    exec {fd}>&-
+    wait_for 10 test -s "$file" || { cat "$session_dir/xvfb.log" >&2; echo "Xvfb did not start" >&2; return 1; }
+    export DISPLAY=":$(head -n1 "$file")"
+    wait_for 10 xdpyinfo || { echo "Xvfb on $DISPLAY takes no clients" >&2; return 1; }
+}
+
+# Starts openbox with a home of its own and waits until it manages windows.
+start_openbox() {
+    mkdir -p "$session_dir/openbox"
+    HOME="$session_dir/openbox" openbox >"$session_dir/openbox.log" 2>&1 &
+    session_track $!
+    # openbox names its theme once it has loaded it and is about to manage windows
+    wait_for 10 bash -c 'xprop -root _OB_THEME | grep -q =' ||
+        { echo "openbox did not start" >&2; return 1; }
+}
