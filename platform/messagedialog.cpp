@@ -75,73 +75,98 @@ MessageDialog::MessageDialog(const QString &text, TMessageKind kind, TButtonSet 
     setStayOnTop(this);
     hideFromTaskbar(this);
 
-    const QRect screen = (parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen())
-                             ->availableGeometry();
-
     auto *body = new QHBoxLayout;
     body->setSpacing(style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing) * 2);
-    if (const auto standard = iconFor(kind)) {
-        const int extent = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
-        auto *icon = new QLabel(this);
-        icon->setObjectName(QStringLiteral("icon"));
-        icon->setPixmap(style()->standardIcon(*standard, nullptr, this)
-                            .pixmap(QSize(extent, extent), devicePixelRatio()));
-        icon->setFixedSize(extent, extent);
+    if (QLabel *icon = makeIcon(kind))
         body->addWidget(icon, 0, Qt::AlignTop);
-    }
-
-    m_text = new QPlainTextEdit(this);
-    m_text->setObjectName(QStringLiteral("text"));
-    m_text->setFont(QApplication::font("QMessageBoxLabel"));
-    m_text->setReadOnly(true);
-    m_text->setFrameShape(QFrame::NoFrame);
-    m_text->setFocusPolicy(Qt::NoFocus);
-    m_text->setTextInteractionFlags(Qt::NoTextInteraction);
-    m_text->setContextMenuPolicy(Qt::NoContextMenu);
-    m_text->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    m_text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_text->viewport()->setAutoFillBackground(false);
-    m_text->setBackgroundVisible(false);
-    m_text->document()->setDocumentMargin(0);
-    m_text->setPlainText(dialogrules::displayText(text));
-    m_text->setAccessibleName(QStringLiteral("Message"));
+    m_text = makeText(text);
     body->addWidget(m_text, 0, Qt::AlignLeft | Qt::AlignTop);
     body->addStretch(1);
-
-    auto *row = new QHBoxLayout;
-    row->addStretch(1);
-    const std::optional<TButtonKind> defaultKind = dialogrules::defaultButton(buttons);
-    int buttonWidth = kMinButtonWidth;
-    QPushButton *first = nullptr;
-    for (TButtonKind buttonKind : dialogrules::buttonOrder(buttons)) {
-        auto *button = new QPushButton(dialogrules::buttonLabel(buttonKind), this);
-        button->setObjectName(objectNameFor(buttonKind));
-        button->setAutoDefault(true);
-        connect(button, &QPushButton::clicked, this, [this, buttonKind] { press(buttonKind); });
-        buttonWidth = std::max(buttonWidth, button->sizeHint().width());
-        m_buttonOf.at(buttonKind) = button;
-        row->addWidget(button);
-        if (!first)
-            first = button;
-    }
-    for (QPushButton *button : m_buttonOf)
-        if (button)
-            button->setFixedWidth(buttonWidth);
-    row->addStretch(1);
 
     auto *layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addLayout(body);
     layout->addSpacing(style()->pixelMetric(QStyle::PM_LayoutVerticalSpacing));
-    layout->addLayout(row);
+    layout->addLayout(makeButtonRow());
 
-    // The text wraps at half the screen's width; the dialog never outgrows the screen, so a
-    // text too long for it scrolls and the buttons stay in reach.
-    const QMargins margins = layout->contentsMargins();
-    const int chrome = margins.top() + margins.bottom() + layout->spacing() * 2 +
-                       style()->pixelMetric(QStyle::PM_LayoutVerticalSpacing) +
-                       (first ? first->sizeHint().height() : 0) + 40; // 40: title bar and frame
-    const QSize room(std::max(screen.width() / 2, 1), std::max(screen.height() - chrome, 1));
+    const QScreen *screen = parent && parent->screen() ? parent->screen()
+                                                       : QGuiApplication::primaryScreen();
+    sizeText(screen->availableGeometry(), layout->sizeHint().height() - m_text->sizeHint().height());
+
+    if (const auto defaultKind = dialogrules::defaultButton(buttons)) {
+        QPushButton *button = m_buttonOf.at(*defaultKind);
+        button->setDefault(true);
+        button->setFocus();
+    } else if (const auto order = dialogrules::buttonOrder(buttons); !order.empty()) {
+        m_buttonOf.at(order.front())->setFocus();
+    }
+}
+
+QLabel *MessageDialog::makeIcon(TMessageKind kind)
+{
+    const auto standard = iconFor(kind);
+    if (!standard)
+        return nullptr;
+    const int extent = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
+    auto *icon = new QLabel(this);
+    icon->setObjectName(QStringLiteral("icon"));
+    icon->setPixmap(style()->standardIcon(*standard, nullptr, this)
+                        .pixmap(QSize(extent, extent), devicePixelRatio()));
+    icon->setFixedSize(extent, extent);
+    return icon;
+}
+
+// The text as plain text in a view without frame, focus or background: it reads as a label,
+// and scrolls where it is too long for the screen.
+QPlainTextEdit *MessageDialog::makeText(const QString &text)
+{
+    auto *view = new QPlainTextEdit(this);
+    view->setObjectName(QStringLiteral("text"));
+    view->setFont(QApplication::font("QMessageBoxLabel"));
+    view->setReadOnly(true);
+    view->setFrameShape(QFrame::NoFrame);
+    view->setFocusPolicy(Qt::NoFocus);
+    view->setTextInteractionFlags(Qt::NoTextInteraction);
+    view->setContextMenuPolicy(Qt::NoContextMenu);
+    view->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->viewport()->setAutoFillBackground(false);
+    view->setBackgroundVisible(false);
+    view->document()->setDocumentMargin(0);
+    view->setPlainText(dialogrules::displayText(text));
+    view->setAccessibleName(QStringLiteral("Message"));
+    return view;
+}
+
+// One button per kind in the set, in a centred row, all as wide as the widest.
+QHBoxLayout *MessageDialog::makeButtonRow()
+{
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
+    int buttonWidth = kMinButtonWidth;
+    for (TButtonKind kind : dialogrules::buttonOrder(m_buttons)) {
+        auto *button = new QPushButton(dialogrules::buttonLabel(kind), this);
+        button->setObjectName(objectNameFor(kind));
+        button->setAutoDefault(true);
+        connect(button, &QPushButton::clicked, this, [this, kind] { press(kind); });
+        buttonWidth = std::max(buttonWidth, button->sizeHint().width());
+        m_buttonOf.at(kind) = button;
+        row->addWidget(button);
+    }
+    for (QPushButton *button : m_buttonOf)
+        if (button)
+            button->setFixedWidth(buttonWidth);
+    row->addStretch(1);
+    return row;
+}
+
+// The text wraps at half the screen's width, and the dialog never outgrows the screen: a text
+// too long for it scrolls, and the buttons stay in reach.
+void MessageDialog::sizeText(QRect screen, int besideText)
+{
+    const int frame = 40; // title bar and border, which the window manager adds
+    const QSize room(std::max(screen.width() / 2, 1),
+                     std::max(screen.height() - besideText - frame, 1));
     if (const auto fitted = fitText(m_text->toPlainText(), room)) {
         m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         m_text->setFixedSize(*fitted);
@@ -149,14 +174,6 @@ MessageDialog::MessageDialog(const QString &text, TMessageKind kind, TButtonSet 
         m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_text);
         m_text->setFixedSize(room.width() + kTextSlack + scrollBar, room.height());
-    }
-
-    if (defaultKind) {
-        QPushButton *button = m_buttonOf.at(*defaultKind);
-        button->setDefault(true);
-        button->setFocus();
-    } else if (first) {
-        first->setFocus();
     }
 }
 

@@ -8,6 +8,8 @@
 #include <array>
 #include <optional>
 
+class QHBoxLayout;
+class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -35,6 +37,10 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    QLabel *makeIcon(TMessageKind kind);
+    QPlainTextEdit *makeText(const QString &text);
+    QHBoxLayout *makeButtonRow();
+    void sizeText(QRect screen, int besideText);
     void press(TButtonKind kind);
     bool pressAccessKey(const QString &typed);
     // The size the text takes when wrapped at room's width, or nothing if it needs more room.
