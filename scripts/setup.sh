@@ -13,7 +13,7 @@ packages=(
     # reading the accessibility tree as a screen reader does
     dbus at-spi2-core python3-pyatspi
     # desktop integration and packaging
-    librsvg2-bin desktop-file-utils appstream libxml2-utils dpkg-dev
+    librsvg2-bin desktop-file-utils appstream libxml2-utils dpkg-dev file
     # benchmark: peers and X extensions
     zenity yad gxmessage libxdamage-dev libxtst-dev
 )
