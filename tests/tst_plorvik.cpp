@@ -206,6 +206,10 @@ void TestPlorvik::captionField()
         QVERIFY(edit->isEnabled());
         QCOMPARE(edit->text(), QStringLiteral("My caption"));
     }
+    // The field has no length limit of its own.
+    const QString longCaption(100000, QLatin1Char('c'));
+    edit->setText(longCaption);
+    QCOMPARE(edit->text(), longCaption);
 }
 
 // A paragraph too long to wrap anywhere in good time wraps at spaces only, until it goes.
