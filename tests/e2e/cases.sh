@@ -90,6 +90,32 @@ stays_open_until_closed() {
     expect_exit 0
 }
 
+# The message stands over the application that was in front, and over plorvik's own window.
+case_over_other_application() {
+    start_x
+    xmessage -geometry 900x700+190+160 "another application" >/dev/null 2>&1 &
+    session_track $!
+    local other
+    other=$(await_window xmessage)
+    start_plorvik
+    main=$(await_window plorvik)
+    topmost() { xprop -root _NET_CLIENT_LIST_STACKING | awk '{print $NF}'; }
+    wait_for 5 test "$(($(topmost)))" = "$main" || fail "plorvik's window is not in front"
+    create Confirm
+    wait_for 5 test "$(($(topmost)))" = "$dialog" || fail "the message is not in front"
+    key "$dialog" Return
+    wait_for 10 is_viewable "$main" || fail "main window did not come back"
+    click "$main" $HELP
+    wait_for 10 test "$(windows_titled plorvik | wc -l)" -eq 2 || fail "no hint"
+    local hint
+    hint=$(windows_titled plorvik | grep -vx "$main")
+    wait_for 5 test "$(($(topmost)))" = "$hint" || fail "the hint is under plorvik's window"
+    key "$hint" Return
+    wait_for 10 is_gone "$hint" || fail "hint stayed open"
+    click "$main" $EXIT
+    expect_exit 0
+}
+
 # Abort, Ignore, All: no button answers Esc.
 case_no_cancel() {
     stays_open_until_closed 4 6 7 Escape
