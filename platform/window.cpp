@@ -4,11 +4,9 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
-#include <QPointer>
 #include <QScreen>
 #include <QThread>
 #include <QWidget>
-#include <QWindow>
 
 #include <xcb/xcb.h>
 
