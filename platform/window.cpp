@@ -199,16 +199,15 @@ public:
     }
 
     bool skipTaskbar = false;
-    bool exactCaption = false;
     bool centreWhenFramed = false;
-    QString caption;
+    std::optional<QString> caption; // set once the window's title is ours to write
     std::optional<QPoint> hiddenAt;
 
     void applyCaption()
     {
-        if (auto *connection = x11Connection(); connection && exactCaption &&
+        if (auto *connection = x11Connection(); connection && caption &&
                                                 m_window->testAttribute(Qt::WA_WState_Created))
-            titleX11(connection, m_window, caption);
+            titleX11(connection, m_window, *caption);
     }
 
 protected:
@@ -262,7 +261,6 @@ void setStayOnTop(QWidget *window)
 void setCaption(QWidget *window, const QString &caption)
 {
     auto *keeper = WindowKeeper::of(window);
-    keeper->exactCaption = true;
     keeper->caption = caption;
     // Qt reads "[*]" as the modified-document marker; doubling it keeps it as text.
     QString escaped = caption;
