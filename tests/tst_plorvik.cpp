@@ -6,6 +6,9 @@
 #include "window.h"
 
 #include <QAccessible>
+#include <QClipboard>
+#include <QImage>
+#include <QMimeData>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -89,6 +92,8 @@ private slots:
     void captionField();
     void accessibleNames();
     void longParagraphInMemo();
+    void pasteAndDrop_data();
+    void pasteAndDrop();
     void tabOrder();
     void arrowKeys_data();
     void arrowKeys();
@@ -223,6 +228,79 @@ void TestPlorvik::longParagraphInMemo()
     QVERIFY(memo->toPlainText().endsWith(QString(1 << 20, QLatin1Char('x'))));
     memo->setPlainText(QStringLiteral("short\n").repeated(1000));
     QCOMPARE(memo->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+}
+
+// What another program offers by paste or drop goes into the caption field and the memo as its
+// plain text, and a source that offers no text at all adds nothing (and must not crash Qt).
+void TestPlorvik::pasteAndDrop_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("offer");
+    QTest::addColumn<QString>("added");
+    const std::pair<const char *, const char *> offers[] = {
+        {"nothing", ""}, {"an image", ""}, {"markup only", ""}, {"text", "x"},
+        {"markdown and text", "**x**"},
+    };
+    for (const char *target : {"Memo1", "Edit1"})
+        for (const char *way : {"ctrl+v", "shift+insert", "drop"})
+            for (const auto &[offer, added] : offers) {
+                // a line edit takes the first text-like format, markup included
+                if (QByteArray(target) == "Edit1" && QByteArray(offer) == "markup only")
+                    continue;
+                QTest::addRow("%s, %s, %s", target, way, offer)
+                    << QString::fromLatin1(target) << QString::fromLatin1(way)
+                    << QString::fromLatin1(offer) << QString::fromLatin1(added);
+            }
+}
+
+void TestPlorvik::pasteAndDrop()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, way);
+    QFETCH(QString, offer);
+    QFETCH(QString, added);
+    typeRadio(*window, 4)->click();
+    auto *memo = child<QPlainTextEdit>(*window, "Memo1");
+    auto *edit = child<QLineEdit>(*window, "Edit1");
+    QVERIFY(memo && edit);
+    memo->setPlainText(QStringLiteral("M"));
+    memo->moveCursor(QTextCursor::End);
+    edit->setText(QStringLiteral("C"));
+
+    auto *data = new QMimeData;
+    if (offer == QLatin1String("an image"))
+        data->setImageData(QImage(2, 2, QImage::Format_RGB32));
+    else if (offer == QLatin1String("markup only"))
+        data->setHtml(QStringLiteral("<b>x</b>"));
+    else if (offer == QLatin1String("text"))
+        data->setText(QStringLiteral("x"));
+    else if (offer == QLatin1String("markdown and text")) {
+        data->setData(QStringLiteral("text/markdown"), "**x**");
+        data->setText(QStringLiteral("**x**"));
+    }
+
+    QWidget *field = target == QLatin1String("Memo1") ? static_cast<QWidget *>(memo) : edit;
+    field->setFocus();
+    if (way == QLatin1String("drop")) {
+        QWidget *surface = field == memo ? memo->viewport() : edit;
+        const QPoint at(surface->width() - 2, surface->height() - 2);
+        QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, {});
+        QApplication::sendEvent(surface, &enter);
+        QDropEvent drop(at, Qt::CopyAction, data, Qt::LeftButton, {});
+        QApplication::sendEvent(surface, &drop);
+        delete data;
+    } else {
+        QGuiApplication::clipboard()->setMimeData(data);
+        if (way == QLatin1String("ctrl+v"))
+            QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        else
+            QTest::keyClick(field, Qt::Key_Insert, Qt::ShiftModifier);
+    }
+    const QString shown = field == memo ? memo->toPlainText() : edit->text();
+    QCOMPARE(shown, (field == memo ? QStringLiteral("M") : QStringLiteral("C")) + added);
+    QCOMPARE((field == memo ? edit->text() : memo->toPlainText()),
+             field == memo ? QStringLiteral("C") : QStringLiteral("M"));
 }
 
 // Every control a user can reach says what it is.

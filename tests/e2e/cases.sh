@@ -212,6 +212,12 @@ case_keyboard() {
         fail "clipboard holds: $(xclip -o -selection clipboard)"
     [ "$(xclip -o -selection clipboard | sed -n 2p)" = Confirm ] || fail "caption not copied"
     is_viewable "$dialog" || fail "Ctrl+C closed the dialog"
+    # Other programs may ask plorvik's copy for anything, including what it does not offer.
+    local target
+    for target in TARGETS image/png application/x-bogus text/html; do
+        timeout 10 xclip -o -selection clipboard -t "$target" >/dev/null 2>&1 || true
+    done
+    kill -0 "$plorvik_pid" 2>/dev/null || fail "plorvik died serving its copy"
     key "$dialog" Escape
     main_back_at "$placed"
     click "$main" $EXIT
@@ -329,6 +335,88 @@ case_no_window_manager() {
     click "$main" $EXIT
     expect_exit 0
 }
+
+# Pasting into the caption field and the memo in every way a user can, while the clipboard and
+# the primary selection are held by an owner that behaves as told (none: nothing copied yet).
+# A paste that brings text adds it; any other adds nothing, and plorvik goes on working.
+paste_with_owner() {
+    local mode=$1 ways=(ctrl+v shift+Insert middle menu) field way pasted
+    start_main
+    click "$main" $CUSTOM
+    click "$main" $CAPTION_FIELD
+    xdotool type C
+    click "$main" $MEMO
+    key "$main" ctrl+a
+    xdotool type M
+    # Setting the memo selected text, which plorvik now owns: the fixture takes that over, and
+    # for "none" leaves at once, so that the selections have no owner at all.
+    "$SELECTION_OWNER" "${mode/none/refuse}" x >"$workdir/owner" 2>&1 &
+    local owner=$!
+    session_track $owner
+    wait_for 10 grep -qx ready "$workdir/owner" || fail "the selection owner did not start"
+    if [ "$mode" = none ]; then
+        kill $owner
+        wait $owner || true
+    fi
+    for field in CAPTION_FIELD MEMO; do
+        # Clicked once: clicks in quick succession would select words, which a paste replaces.
+        click "$main" ${!field}
+        for way in "${ways[@]}"; do
+            case $way in
+            middle) xdotool mousemove --window "$main" ${!field} click 2 ;;
+            menu)
+                key "$main" Menu
+                wait_for 10 popup_open || fail "$field: no context menu"
+                xdotool key --clearmodifiers p
+                # Paste is greyed out when there is nothing to paste: the menu stays open then
+                wait_for 2 bash -c '! popup_open' || xdotool key --clearmodifiers Escape
+                ;;
+            *) key "$main" "$way" ;;
+            esac
+            kill -0 "$plorvik_pid" 2>/dev/null || fail "$field: plorvik died on $way"
+        done
+    done
+    # What the fields hold, in any order: a paste lands wherever the cursor or the click was.
+    pasted=""
+    case $mode in text | slow) pasted=xxxx ;; esac
+    click "$main" $CREATE
+    wait_for 20 is_gone "$main" || fail "main window stayed on the screen"
+    wait_for 20 bash -c "xdotool search --onlyvisible --classname '^plorvik\$' | grep -q ." ||
+        fail "no message"
+    dialog=$(xdotool search --onlyvisible --classname '^plorvik$' | head -n1)
+    key "$dialog" ctrl+c
+    wait_for 10 bash -c 'xclip -o -selection clipboard 2>/dev/null | sed -n 2p | grep -q .' ||
+        fail "the message was not copied"
+    local copied caption text
+    copied=$(xclip -o -selection clipboard)
+    caption=$(sorted_letters "$(printf '%s\n' "$copied" | sed -n 2p)")
+    text=$(sorted_letters "$(printf '%s\n' "$copied" | sed -n 4p)")
+    [ "$caption" = "$(sorted_letters "C$pasted")" ] || fail "caption holds '$caption'"
+    [ "$text" = "$(sorted_letters "M$pasted")" ] || fail "memo holds '$text'"
+    key "$dialog" Escape
+    wait_for 20 is_viewable "$main" || fail "main window did not come back"
+    click "$main" $EXIT
+    expect_exit 0
+}
+
+# The letters of a word in a fixed order.
+sorted_letters() {
+    printf '%s' "$1" | fold -w1 | LC_ALL=C sort | tr -d '\n'
+}
+
+# True while one of plorvik's popup menus is on the screen.
+popup_open() {
+    local id
+    for id in $(xdotool search --onlyvisible --classname '^plorvik$' 2>/dev/null); do
+        xwininfo -id "$id" | grep -q 'Override Redirect State: yes' && return 0
+    done
+    return 1
+}
+export -f popup_open
+
+for mode in none text refuse empty image slow vanish; do
+    eval "case_paste_$mode() { paste_with_owner $mode; }"
+done
 
 plorvik_args=()
 "case_$1"

@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QPlainTextEdit>
+
+class QMimeData;
+
+namespace platform {
+
+// A multi-line box for plain text. Whatever arrives from another program, by paste, middle
+// click or drop, goes in as its plain text; a source that offers no text adds nothing.
+class PlainTextEdit final : public QPlainTextEdit
+{
+    Q_OBJECT
+
+public:
+    explicit PlainTextEdit(QWidget *parent = nullptr);
+
+protected:
+    bool canInsertFromMimeData(const QMimeData *source) const override;
+    void insertFromMimeData(const QMimeData *source) override;
+};
+
+} // namespace platform
