@@ -336,8 +336,9 @@ case_no_window_manager() {
     expect_exit 0
 }
 
-# Pasting into the caption field and the memo in every way a user can, while the clipboard and
-# the primary selection are held by an owner that behaves as told (none: nothing copied yet).
+# Pasting into the caption field and the memo in every way a user can, and dropping onto them,
+# while the clipboard, the primary selection and the drag are held by an owner that behaves as
+# told (none: nothing copied yet).
 # A paste that brings text adds it; any other adds nothing, and plorvik goes on working.
 paste_with_owner() {
     local mode=$1 ways=(ctrl+v shift+Insert middle menu) field way pasted
@@ -375,10 +376,19 @@ paste_with_owner() {
             esac
             kill -0 "$plorvik_pid" 2>/dev/null || fail "$field: plorvik died on $way"
         done
+        # The same owner's data dragged in from another program and dropped on the field.
+        if [ "$mode" != none ]; then
+            local x y fx fy
+            read -r x y _ < <(client_geometry "$main")
+            read -r fx fy <<<"${!field}"
+            timeout 30 "$SELECTION_OWNER" "$mode" x --drop "$main" $((x + fx)) $((y + fy)) \
+                >"$workdir/drop" 2>&1 || fail "$field: the drop did not end: $(cat "$workdir/drop")"
+            kill -0 "$plorvik_pid" 2>/dev/null || fail "$field: plorvik died on a drop"
+        fi
     done
     # What the fields hold, in any order: a paste lands wherever the cursor or the click was.
     pasted=""
-    case $mode in text | slow) pasted=xxxx ;; esac
+    case $mode in text | slow) pasted=xxxxx ;; esac
     click "$main" $CREATE
     wait_for 20 is_gone "$main" || fail "main window stayed on the screen"
     wait_for 20 bash -c "xdotool search --onlyvisible --classname '^plorvik\$' | grep -q ." ||

@@ -8,8 +8,11 @@
 //   slow     like text, but each answer comes a second late
 //   vanish   offers text, then gives the selection up instead of answering the data request
 // Prints "ready" once it owns both selections and runs until killed or until it has lost them.
+// With --drop WINDOW X Y it instead drags what it offers onto WINDOW at the root position X, Y
+// over XDND and drops it there, prints "dropped" or "refused" and ends once the target is done.
 #include <xcb/xcb.h>
 
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -48,6 +51,19 @@ void answer(const xcb_selection_request_event_t &request, xcb_atom_t property)
     xcb_flush(connection);
 }
 
+void sendTo(xcb_window_t target, xcb_atom_t type, std::array<std::uint32_t, 5> data)
+{
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = target;
+    message.type = type;
+    std::memcpy(message.data.data32, data.data(), sizeof message.data.data32);
+    xcb_send_event(connection, 0, target, XCB_EVENT_MASK_NO_EVENT,
+                   reinterpret_cast<const char *>(&message));
+    xcb_flush(connection);
+}
+
 void give(const xcb_selection_request_event_t &request, xcb_atom_t type, std::uint8_t format,
           const void *data, std::uint32_t units)
 {
@@ -63,11 +79,17 @@ void give(const xcb_selection_request_event_t &request, xcb_atom_t type, std::ui
 int main(int argc, char **argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s text|refuse|empty|image|slow|vanish [TEXT]\n", argv[0]);
+        std::fprintf(stderr,
+                     "usage: %s text|refuse|empty|image|slow|vanish [TEXT] [--drop WINDOW X Y]\n",
+                     argv[0]);
         return 2;
     }
     const std::string mode = argv[1];
     const std::string text = argc > 2 ? argv[2] : "pasted";
+    const bool drag = argc > 6 && std::string_view(argv[3]) == "--drop";
+    const auto dropTarget = drag ? static_cast<xcb_window_t>(std::strtoul(argv[4], nullptr, 0)) : 0;
+    const auto dropX = drag ? static_cast<std::uint32_t>(std::atoi(argv[5])) : 0;
+    const auto dropY = drag ? static_cast<std::uint32_t>(std::atoi(argv[6])) : 0;
     connection = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(connection)) {
         std::fprintf(stderr, "no X server\n");
@@ -81,7 +103,10 @@ int main(int argc, char **argv)
                       &events);
 
     const xcb_atom_t targets = atom("TARGETS"), utf8 = atom("UTF8_STRING"), png = atom("image/png");
-    const xcb_atom_t selections[] = {atom("CLIPBOARD"), XCB_ATOM_PRIMARY};
+    const xcb_atom_t xdndSelection = atom("XdndSelection");
+    const std::vector<xcb_atom_t> selections =
+        drag ? std::vector<xcb_atom_t>{xdndSelection}
+             : std::vector<xcb_atom_t>{atom("CLIPBOARD"), XCB_ATOM_PRIMARY};
 
     // A server time to own the selections from: the time of a property change of our own.
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME,
@@ -111,7 +136,20 @@ int main(int argc, char **argv)
     std::printf("ready\n");
     std::fflush(stdout);
 
-    int owned = 2;
+    const xcb_atom_t xdndStatus = atom("XdndStatus"), xdndFinished = atom("XdndFinished");
+    if (drag) {
+        // What the drag offers: the same types its selection answers for.
+        std::array<std::uint32_t, 5> enter = {window, 5u << 24, 0, 0, 0};
+        if (mode == "image")
+            enter[2] = png;
+        else if (mode != "empty")
+            enter[2] = utf8;
+        sendTo(dropTarget, atom("XdndEnter"), enter);
+        sendTo(dropTarget, atom("XdndPosition"),
+               {window, 0, dropX << 16 | dropY, now, atom("XdndActionCopy")});
+    }
+
+    auto owned = selections.size();
     while (owned > 0) {
         xcb_generic_event_t *event = xcb_wait_for_event(connection);
         if (!event)
@@ -119,6 +157,19 @@ int main(int argc, char **argv)
         const auto type = event->response_type & 0x7f;
         if (type == XCB_SELECTION_CLEAR) {
             --owned;
+        } else if (type == XCB_CLIENT_MESSAGE && drag) {
+            const auto &message = *reinterpret_cast<xcb_client_message_event_t *>(event);
+            if (message.type == xdndStatus && (message.data.data32[1] & 1)) {
+                sendTo(dropTarget, atom("XdndDrop"), {window, 0, now, 0, 0});
+                std::printf("dropped\n");
+                std::fflush(stdout);
+            } else if (message.type == xdndStatus) {
+                sendTo(dropTarget, atom("XdndLeave"), {window, 0, 0, 0, 0});
+                std::printf("refused\n");
+                owned = 0;
+            } else if (message.type == xdndFinished) {
+                owned = 0;
+            }
         } else if (type == XCB_SELECTION_REQUEST) {
             const auto request = *reinterpret_cast<xcb_selection_request_event_t *>(event);
             if (mode == "slow")
@@ -143,13 +194,14 @@ int main(int argc, char **argv)
                 for (xcb_atom_t selection : selections)
                     xcb_set_selection_owner(connection, XCB_NONE, selection, request.time);
                 answer(request, XCB_ATOM_NONE);
-                owned = 0;
+                owned = drag ? owned : 0;
             } else {
                 answer(request, XCB_ATOM_NONE);
             }
         }
         std::free(event);
     }
+    std::fflush(stdout);
     xcb_disconnect(connection);
     return 0;
 }
