@@ -16,7 +16,7 @@ if(PLORVIK_DPKG_BUILDFLAGS_PROGRAM AND NOT PLORVIK_SANITIZE AND NOT CMAKE_BUILD_
 else()
     set(default OFF)
 endif()
-option(PLORVIK_DPKG_BUILDFLAGS "Build with Debian's hardening flags from dpkg-buildflags" ${default})
+option(PLORVIK_DPKG_BUILDFLAGS "Build with Debian's hardening flags (dpkg-buildflags)" ${default})
 unset(default)
 if(NOT PLORVIK_DPKG_BUILDFLAGS)
     return()

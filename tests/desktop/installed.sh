@@ -82,7 +82,8 @@ manual)
     page=$share/man/man1/plorvik.1.gz
     [ "$(MANPATH=$share/man man -w plorvik)" = "$page" ] || fail "man -w does not find $page"
     # groff's warnings, which lintian reports too, and placeholders left unfilled
-    warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 >/dev/null)
+    warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" \
+        2>&1 >/dev/null)
     [ -z "$warnings" ] || fail "the manual page has faults: $warnings"
     ! zgrep -n '@[A-Za-z_]*@' "$page" || fail "the manual page has unfilled placeholders"
     # whatis and apropos read the NAME line

@@ -92,10 +92,9 @@ notes_version=$(dpkg-parsechangelog -l "$work/changelog" -S Version) ||
     fail "the changelog's latest entry is $notes_version, not $version: CHANGELOG needs an entry"
 
 # --- as a distribution checks it ---------------------------------------------------------------
-# Every tag at warning or error level fails, with this exception list (tag, then why):
-lintian_exempt=(
-    # none: every warning and error lintian has for this package concerns the package itself
-)
+# Every tag at warning or error level fails, but for those named here, each with the reason: only
+# tags that concern uploads to Debian's own archive, not the package. None is needed today.
+lintian_exempt=()
 lintian --pedantic --display-info --display-experimental --fail-on none "$deb" \
     >"$work/lintian.log" 2>&1 || { cat "$work/lintian.log" >&2; fail "lintian did not run"; }
 grep -v '^running with root privileges' "$work/lintian.log" || true
@@ -126,7 +125,7 @@ while IFS=: read -r name verdict; do
         [[ $verdict == yes* || $verdict == "no, only unprotected functions found! (ignored)" ]] ||
             fail "hardening-check: $name: $verdict" ;;
     *"Stack clash protection")
-        [[ $verdict == yes* || $verdict == "unknown, no -fstack-clash-protection instructions found" ]] ||
+        [[ $verdict == yes* || $verdict == "unknown, no -fstack-clash-protection"* ]] ||
             fail "hardening-check: $name: $verdict" ;;
     *"Control flow integrity")
         [[ $verdict == yes* ]] && continue
@@ -140,8 +139,9 @@ done < <(tail -n +2 <<<"$hardening")
 if [ "$GENERATOR" = Ninja ]; then
     compiles=$("$CMAKE" --build "$BUILD_DIR" -- -t commands plorvik | grep -F -- ' -c ')
     [ -n "$compiles" ] || fail "no compile commands for plorvik"
-    unfortified=$(grep -vE -- '-D_FORTIFY_SOURCE=[1-3]( |$)' <<<"$compiles" || true)
-    unfortified+=$(grep -vE -- ' -O[1-3s]( |$)' <<<"$compiles" || true)
+    # The last -O decides the optimisation.
+    unfortified=$(awk '{ level = ""; for (i = 1; i <= NF; i++) if ($i ~ /^-O/) level = $i }
+        !/ -D_FORTIFY_SOURCE=[1-3]( |$)/ || level !~ /^-O[1-3s]$/' <<<"$compiles")
     [ -z "$unfortified" ] || fail "compiled without FORTIFY or optimisation: $unfortified"
 else
     echo "FORTIFY: not checked in the compile commands, which only Ninja lists"
