@@ -16,11 +16,12 @@ set(CPACK_PACKAGE_VERSION "${PLORVIK_PACKAGE_VERSION}")
 set(CPACK_PACKAGE_VENDOR "The plorvik developers")
 set(CPACK_PACKAGE_CONTACT "The plorvik developers <plorvik@plorvik.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+# Debian shows these lines as they are, and wants them within 80 columns.
 set(CPACK_PACKAGE_DESCRIPTION [=[
-plorvik makes counterfeit message boxes. Pick a kind (warning, error, information,
-confirmation, or custom with a caption of your own), type the text, choose up to three
-of eleven standard buttons and press Create: the message appears as a real modal
-dialog over whatever application is in front.]=])
+plorvik makes counterfeit message boxes. Pick a kind (warning, error,
+information, confirmation, or custom with a caption of your own), type the
+text, choose up to three of eleven standard buttons and press Create: the
+message appears as a real modal dialog over whatever application is in front.]=])
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 
@@ -32,5 +33,10 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # name at run time, which no tool can see in the binary, so it is the one dependency named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-liberation)
+# Plugins Qt loads at run time, which dpkg-shlibdeps cannot see either, and without which plorvik
+# still runs, only less at home: qt6-wayland lets it run natively on a Wayland desktop that has no
+# XWayland; libqt6svg6 is Qt's SVG icon engine, without which the message falls back to Qt's
+# built-in icons on desktops whose icon theme is SVG only, such as KDE's Breeze.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, libqt6svg6")
 
 include(CPack)

@@ -3,7 +3,7 @@
 # Installs what is missing, builds plorvik and starts it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+scripts/setup.sh run
 scripts/build.sh build -DBUILD_TESTING=OFF
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "plorvik is built as build/app/plorvik; there is no graphical session here to start it" \

@@ -1,22 +1,41 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Installs every Debian package plorvik needs to build, run and be tested. Safe to run again.
+# Installs the Debian packages plorvik needs. Safe to run again.
+#   scripts/setup.sh run    what building, running and packaging plorvik needs
+#   scripts/setup.sh test   that and what the tests and the benchmark need (the default)
 set -euo pipefail
 
-packages=(
-    # build
+run_packages=(
+    # build, with Debian's build flags (dpkg-dev), and the Debian package (file)
     cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev libx11-dev libxcb1-dev
+    dpkg-dev file
+    # the icons, rendered while building
+    librsvg2-bin
     # run: the Qt X11 platform and the window's font
     qt6-qpa-plugins fonts-liberation
+)
+
+test_packages=(
     # real-window tests: X server, window manager and the tools that drive them
     xvfb xauth openbox xdotool wmctrl x11-utils x11-xserver-utils xclip imagemagick procps
     # reading the accessibility tree as a screen reader does
     dbus at-spi2-core python3-pyatspi
-    # desktop integration and packaging
-    librsvg2-bin desktop-file-utils appstream libxml2-utils dpkg-dev file
+    # desktop integration checks
+    desktop-file-utils appstream libxml2-utils
+    # packaging checks: lintian, hardening-check (devscripts), manual pages, licence information
+    lintian devscripts man-db reuse
     # benchmark: peers and X extensions
     zenity yad gxmessage libxdamage-dev libxtst-dev
 )
+
+case ${1:-test} in
+run) packages=("${run_packages[@]}") ;;
+test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+*)
+    echo "usage: $0 [run|test]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do
@@ -28,6 +47,6 @@ done
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
 echo "Installing: ${missing[*]}"
-"${sudo[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
-    "${missing[@]}"
+"${sudo[@]}" apt-get -o DPkg::Lock::Timeout=900 update -qq
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=900 install -y -qq \
+    --no-install-recommends "${missing[@]}"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Checks what `cmake --install` puts into a fresh prefix: installed.sh entry|metainfo|icons
+# Checks what `cmake --install` puts into a fresh prefix: installed.sh entry|metainfo|icons|manual
 set -euo pipefail
 
 : "${BUILD_DIR:?the build folder}" "${SOURCE_DIR:?the source folder}" "${APP_ID:?the desktop id}"
@@ -77,6 +77,17 @@ icons)
     got=$(identify -format '%m %w %h %[png:IHDR.color-type-orig] %[png:IHDR.bit-depth-orig]' \
         "$SOURCE_DIR/resources/plorvik.png")
     [ "$got" = "PNG 64 63 2 8" ] || fail "resources/plorvik.png is '$got'"
+    ;;
+manual)
+    page=$share/man/man1/plorvik.1.gz
+    [ "$(MANPATH=$share/man man -w plorvik)" = "$page" ] || fail "man -w does not find $page"
+    # groff's warnings, which lintian reports too, and placeholders left unfilled
+    warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" \
+        2>&1 >/dev/null)
+    [ -z "$warnings" ] || fail "the manual page has faults: $warnings"
+    ! zgrep -n '@[A-Za-z_]*@' "$page" || fail "the manual page has unfilled placeholders"
+    # whatis and apropos read the NAME line
+    [[ $(lexgrog "$page") == *'"plorvik - '* ]] || fail "NAME line: $(lexgrog "$page" 2>&1)"
     ;;
 *)
     fail "unknown case $1"

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Builds the Debian package, checks its files and dependencies, installs it (as root) and starts
-# the installed program on a private X server until its window shows. The machine is left as it
-# was: the package is purged and every process this started is ended, also on failure.
+# Builds the Debian package, checks its files and dependencies, checks it as a distribution would
+# (lintian, hardening-check), installs it (as root), finds its manual page and starts the installed
+# program on a private X server until its window shows. The machine is left as it was: the package
+# is purged and every process this started is ended, also on failure.
 set -euo pipefail
 
 : "${BUILD_DIR:?the build folder}" "${SOURCE_DIR:?the source folder}" "${APP_ID:?the desktop id}"
 : "${CPACK:?cpack}" "${PRODUCT_VERSION:?}" "${FILE_VERSION:?}" "${PRERELEASE:?0 or 1}"
-: "${ICON_SIZES:?the rendered icon sizes}"
+: "${ICON_SIZES:?the rendered icon sizes}" "${GENERATOR:?the CMake generator}"
 
 fail() {
     echo "FAIL: $*" >&2
@@ -18,8 +19,13 @@ source "$SOURCE_DIR/scripts/xsession.sh"
 work=$session_dir
 chmod 755 "$work" # apt reads the package as its own unprivileged user
 installed=0
+# Another apt may hold the dpkg lock for a while on a busy machine: wait for it, on the way in
+# (below) as on the way out.
+lock_wait=240
 purge() {
-    if [ "$installed" = 1 ] && ! dpkg --purge plorvik >/dev/null; then
+    if [ "$installed" = 1 ] && ! DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq \
+        -o DPkg::Lock::Timeout=$lock_wait plorvik >"$work/purge.log" 2>&1; then
+        cat "$work/purge.log" >&2
         echo "FAIL: could not purge plorvik" >&2
         return 1
     fi
@@ -61,6 +67,9 @@ expected=(
     "-rw-r--r-- root/root ./usr/share/applications/$APP_ID.desktop"
     "-rw-r--r-- root/root ./usr/share/metainfo/$APP_ID.metainfo.xml"
     "-rw-r--r-- root/root ./usr/share/icons/hicolor/scalable/apps/plorvik.svg"
+    "-rw-r--r-- root/root ./usr/share/man/man1/plorvik.1.gz"
+    "-rw-r--r-- root/root ./usr/share/doc/plorvik/copyright"
+    "-rw-r--r-- root/root ./usr/share/doc/plorvik/changelog.gz"
 )
 read -ra sizes <<<"$ICON_SIZES"
 for size in "${sizes[@]}"; do
@@ -75,6 +84,68 @@ dpkg-deb -x "$deb" "$work/root"
 grep -q "version=\"$version\" type=\"$release_type\"" \
     "$work/root/usr/share/metainfo/$APP_ID.metainfo.xml" ||
     fail "the AppStream release is not $version ($release_type)"
+# The release notes are the package's changelog; a version without notes of its own is a fault.
+zcat "$work/root/usr/share/doc/plorvik/changelog.gz" >"$work/changelog"
+notes_version=$(dpkg-parsechangelog -l "$work/changelog" -S Version) ||
+    fail "the changelog does not parse"
+[ "$notes_version" = "$version" ] ||
+    fail "the changelog's latest entry is $notes_version, not $version: CHANGELOG needs an entry"
+
+# --- as a distribution checks it ---------------------------------------------------------------
+# Every tag at warning or error level fails, but for those named here, each with the reason: only
+# tags that concern uploads to Debian's own archive, not the package. None is needed today.
+lintian_exempt=()
+lintian --pedantic --display-info --display-experimental --fail-on none "$deb" \
+    >"$work/lintian.log" 2>&1 || { cat "$work/lintian.log" >&2; fail "lintian did not run"; }
+grep -v '^running with root privileges' "$work/lintian.log" || true
+while read -r level tag; do
+    [[ " ${lintian_exempt[*]} " == *" $tag "* ]] || fail "lintian: $level $tag"
+done < <(sed -nE 's/^([EW]): plorvik[^:]*: ([^ ]+).*/\1 \2/p' "$work/lintian.log")
+
+# Debian's hardening, as hardening-check sees it in the packaged binary. Every line must say yes,
+# but for these, where it cannot:
+#  - Fortify Source: hardening-check finds memcpy and memmove calls that are not the checked
+#    __memcpy_chk kind and says "no". They are the copies inside Qt's containers and the C++
+#    library, into heap buffers whose size the compiler cannot know; FORTIFY leaves such calls
+#    unchecked by design (hardening-check's manual calls this a false alarm). So the check is
+#    made on what it would prove instead: every file of the program is compiled with
+#    _FORTIFY_SOURCE and optimisation, which FORTIFY needs.
+#  - Stack clash protection: hardening-check says yes only where it finds a stack probe, which
+#    only frames over a page get, and "unknown" otherwise; it never says no.
+#  - Control flow integrity: the linker marks a program IBT/SHSTK only when every object in it
+#    is, and this system's C start files (Scrt1.o, crti.o, crtn.o) are not, so no program linked
+#    here can be. The exemption holds only while that is so.
+hardening=$(hardening-check --nofortify --nocfprotection "$work/root/usr/bin/plorvik") ||
+    fail "hardening-check: $hardening"
+echo "$hardening"
+while IFS=: read -r name verdict; do
+    verdict=${verdict# }
+    case $name in
+    *"Fortify Source functions")
+        [[ $verdict == yes* || $verdict == "no, only unprotected functions found! (ignored)" ]] ||
+            fail "hardening-check: $name: $verdict" ;;
+    *"Stack clash protection")
+        [[ $verdict == yes* || $verdict == "unknown, no -fstack-clash-protection"* ]] ||
+            fail "hardening-check: $name: $verdict" ;;
+    *"Control flow integrity")
+        [[ $verdict == yes* ]] && continue
+        start_files=$(gcc -print-file-name=Scrt1.o)
+        ! readelf -n "$start_files" | grep -q 'x86 feature: IBT, SHSTK' ||
+            fail "hardening-check: $name: $verdict, yet $start_files is marked for it" ;;
+    *)
+        [[ $verdict == yes* ]] || fail "hardening-check: $name: $verdict" ;;
+    esac
+done < <(tail -n +2 <<<"$hardening")
+if [ "$GENERATOR" = Ninja ]; then
+    compiles=$("$CMAKE" --build "$BUILD_DIR" -- -t commands plorvik | grep -F -- ' -c ')
+    [ -n "$compiles" ] || fail "no compile commands for plorvik"
+    # The last -O decides the optimisation.
+    unfortified=$(awk '{ level = ""; for (i = 1; i <= NF; i++) if ($i ~ /^-O/) level = $i }
+        !/ -D_FORTIFY_SOURCE=[1-3]( |$)/ || level !~ /^-O[1-3s]$/' <<<"$compiles")
+    [ -z "$unfortified" ] || fail "compiled without FORTIFY or optimisation: $unfortified"
+else
+    echo "FORTIFY: not checked in the compile commands, which only Ninja lists"
+fi
 
 # --- dependencies ----------------------------------------------------------------------------
 depends=$(field Depends)
@@ -116,20 +187,45 @@ while read -r family; do
 done < <(sed -n 's:.*<family>\(.*\)</family>.*:\1:p' "$SOURCE_DIR"/ui/*.ui | sort -u)
 
 # --- install ---------------------------------------------------------------------------------
+# The dpkg path-exclude rule that keeps a path from being installed, if one does and no
+# path-include takes it back.
+excluded_by_dpkg() {
+    local path=$1 option pattern excluded=
+    while read -r option pattern; do
+        # shellcheck disable=SC2053 # the pattern is a glob, as dpkg reads it
+        case $option in
+        path-exclude) [[ $path == $pattern ]] && excluded="path-exclude $pattern" ;;
+        path-include) [[ $path == $pattern ]] && excluded= ;;
+        esac
+    done < <(cat /etc/dpkg/dpkg.cfg /etc/dpkg/dpkg.cfg.d/* 2>/dev/null |
+        sed -nE 's/^(path-(ex|in)clude)[ =]+/\1 /p')
+    echo "$excluded"
+}
+
 # Only as root, and never over a plorvik someone installed: then the unpacked copy runs instead.
 if [ "$(id -u)" -eq 0 ] && ! dpkg-query -W -f='${db:Status-Status}' plorvik 2>/dev/null |
     grep -qx installed; then
     # Two test runs on one machine take turns.
     exec {lock}>/var/lock/plorvik-package-test.lock
-    flock -w 20 "$lock" || fail "another package test holds the lock"
+    flock -w "$lock_wait" "$lock" || fail "another package test holds the lock"
     installed=1
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq -o DPkg::Lock::Timeout=20 \
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq -o DPkg::Lock::Timeout=$lock_wait \
         --no-install-recommends "$deb" >"$work/apt.log" 2>&1 ||
         { cat "$work/apt.log" >&2; fail "apt-get install failed"; }
     [ "$(dpkg-query -W -f='${db:Status-Status} ${Version}' plorvik)" = "installed $version" ] ||
         fail "plorvik $version is not installed"
     binary=/usr/bin/plorvik
     echo "installed $version"
+
+    # `man plorvik` finds the page. Some minimal systems tell dpkg to leave manual pages out
+    # (path-exclude in /etc/dpkg/dpkg.cfg.d/); there the page is rightly missing, and that is said.
+    page=/usr/share/man/man1/plorvik.1.gz
+    excluded=$(excluded_by_dpkg "$page")
+    if [ -n "$excluded" ]; then
+        echo "not looking for the manual page: this system's dpkg leaves it out ($excluded)"
+    else
+        [ "$(man -w plorvik)" = "$page" ] || fail "man -w plorvik: '$(man -w plorvik 2>&1)'"
+    fi
 else
     echo "not installing (not root, or plorvik is already installed): running the unpacked copy"
 fi
