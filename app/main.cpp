@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "application.h"
-#include "messagedialog.h"
-#include "plorvik.h"
-#include "window.h"
+#include "app/application.h"
+#include "app/screen.h"
+
+#include "composer/composer.h"
+#include "platform/window.h"
+#include "ui/plorvik.h"
+#include "widgets/messagedialog.h"
 
 #include <QEvent>
 #include <QTimer>
@@ -44,12 +47,13 @@ private:
 int main(int argc, char **argv)
 {
     // The command line is ignored; a program started with no argv[0] at all still runs.
-    platform::Application application(argc > 0 && argv[0] ? argv[0] : "plorvik");
-    platform::Application::setTitle(QStringLiteral("plorvik"));
-    Tplorvik window;
+    app::Application application(argc > 0 && argv[0] ? argv[0] : "plorvik");
+    composer::Composer commands(app::realScreen());
+    commands.setTitle(QStringLiteral("plorvik"));
+    Tplorvik window(commands);
     plorvik = &window;
     platform::centreOnScreen(plorvik);
-    new AfterFirstPaint(plorvik, platform::prepareMessageDialogs);
+    new AfterFirstPaint(plorvik, widgets::prepareMessageDialogs);
     plorvik->show();
     const int status = application.run();
     plorvik = nullptr;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "window.h"
+#include "platform/window.h"
 
 #include <QElapsedTimer>
 #include <QEvent>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "dialogrules.h"
+#include "core/dialogrules.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -54,10 +54,13 @@ void TestDialogRules::buttons_data()
     QTest::newRow("OK beats Yes, Cancel beats No")
         << TButtonSet{bkYes, bkNo, bkOK, bkCancel} << Order{bkYes, bkNo, bkOK, bkCancel}
         << std::optional(bkOK) << std::optional(bkCancel);
-    QTest::newRow("Yes beats Retry, No beats OK")
+    QTest::newRow("Yes beats Retry, No as cancel")
         << TButtonSet{bkRetry, bkNo, bkYes} << Order{bkYes, bkNo, bkRetry}
         << std::optional(bkYes) << std::optional(bkNo);
-    QTest::newRow("Retry as default, OK as cancel")
+    QTest::newRow("No beats OK as cancel")
+        << TButtonSet{bkRetry, bkNo, bkOK} << Order{bkNo, bkOK, bkRetry}
+        << std::optional(bkOK) << std::optional(bkNo);
+    QTest::newRow("Retry as default, no cancel")
         << TButtonSet{bkRetry, bkYesToAll, bkNoToAll} << Order{bkRetry, bkNoToAll, bkYesToAll}
         << std::optional(bkRetry) << none;
     QTest::newRow("OK is both with Retry") << TButtonSet{bkRetry, bkOK, bkAll}

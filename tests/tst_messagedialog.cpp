@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "application.h"
-#include "messagedialog.h"
-#include "modal.h"
+#include "core/dialogrules.h"
+#include "support/lookup.h"
+#include "support/modal.h"
+#include "widgets/messagedialog.h"
 
 #include <QAccessible>
 #include <QClipboard>
@@ -15,20 +16,15 @@
 
 Q_DECLARE_METATYPE(TButtonSet)
 
-using platform::MessageDialog;
+using widgets::MessageDialog;
 
 namespace {
-QPushButton *buttonLabelled(const QDialog &dialog, const QString &label)
-{
-    for (QPushButton *button : dialog.findChildren<QPushButton *>())
-        if (button->text() == label)
-            return button;
-    return nullptr;
-}
 
-QString shownTitle(QWidget *window)
+// What a dialog of this kind shows with the text and buttons, captioned as plorvik captions it.
+DialogContent content(const QString &text, TMessageKind kind, TButtonSet buttons,
+                      const QString &title = QStringLiteral("plorvik"))
 {
-    return window->windowHandle() ? window->windowHandle()->title() : QString();
+    return {dialogrules::caption(kind, title), text, kind, buttons, 0};
 }
 } // namespace
 
@@ -37,7 +33,6 @@ class TestMessageDialog : public QObject
     Q_OBJECT
 
 private slots:
-    void init();
     void cleanup();
     void buttons_data();
     void buttons();
@@ -51,14 +46,12 @@ private slots:
     void captionAndIcon();
     void textIsPlain_data();
     void textIsPlain();
+    void wrapsAtHalfTheScreen_data();
     void wrapsAtHalfTheScreen();
+    void shortTextStaysSmall();
+    void hugeTextFitsTheScreen_data();
     void hugeTextFitsTheScreen();
 };
-
-void TestMessageDialog::init()
-{
-    platform::Application::setTitle(QStringLiteral("plorvik"));
-}
 
 void TestMessageDialog::cleanup()
 {
@@ -73,7 +66,9 @@ void TestMessageDialog::buttons_data()
     QTest::addColumn<QStringList>("labels");
     QTest::addColumn<int>("enterResult");
     QTest::addColumn<int>("escResult");
-    const int yes = 1, no = 2, ok = 3, cancel = 4, abort = 5, open = -1;
+    using dialogrules::modalResult;
+    const int yes = modalResult(bkYes), no = modalResult(bkNo), ok = modalResult(bkOK),
+              cancel = modalResult(bkCancel), abort = modalResult(bkAbort), open = -1;
 
     QTest::newRow("Yes No Ignore") << TButtonSet{bkYes, bkNo, bkIgnore}
                                    << QStringList{QStringLiteral("&Yes"), QStringLiteral("&No"),
@@ -95,7 +90,7 @@ void TestMessageDialog::buttons_data()
                                 << QStringList{QStringLiteral("&Retry"),
                                                QStringLiteral("N&o to All"),
                                                QStringLiteral("Yes to &All")}
-                                << 6 << open;
+                                << modalResult(bkRetry) << open;
 }
 
 void TestMessageDialog::buttons()
@@ -106,10 +101,10 @@ void TestMessageDialog::buttons()
     QFETCH(int, escResult);
 
     for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
-        MessageDialog dialog(QStringLiteral("text"), mkConfirmation, set, 0);
+        MessageDialog dialog(content(QStringLiteral("text"), mkConfirmation, set));
         int seen = -2;
         bool stayedOpen = false;
-        onNextDialog([&](QDialog *shown) {
+        const auto closing = onNextDialog([&](QDialog *shown) {
             QCOMPARE(buttonLabels(*shown), labels);
             const QList<QPushButton *> buttons = shown->findChildren<QPushButton *>();
             for (QPushButton *button : buttons)
@@ -139,7 +134,9 @@ void TestMessageDialog::accessKeys_data()
     QTest::addColumn<QString>("focused");
     const TButtonSet yesNoIgnore{bkYes, bkNo, bkIgnore};
     const TButtonSet sharedA{bkAbort, bkAll, bkYesToAll};
-    QTest::newRow("letter") << yesNoIgnore << QKeySequence(Qt::Key_N) << 2 << QString();
+    using dialogrules::modalResult;
+    QTest::newRow("letter") << yesNoIgnore << QKeySequence(Qt::Key_N) << modalResult(bkNo)
+                            << QString();
     QTest::newRow("capital letter") << yesNoIgnore << QKeySequence(Qt::SHIFT | Qt::Key_I) << -1
                                     << QStringLiteral("&Yes");
     QTest::newRow("letter of no button") << yesNoIgnore << QKeySequence(Qt::Key_Q) << -1
@@ -152,9 +149,11 @@ void TestMessageDialog::accessKeys_data()
         << sharedA << QKeySequence(Qt::Key_A, Qt::Key_A, Qt::Key_A) << -1
         << QStringLiteral("&Abort");
     QTest::newRow("then Enter presses the focused one")
-        << sharedA << QKeySequence(Qt::Key_A, Qt::Key_A, Qt::Key_Return) << 10 << QString();
+        << sharedA << QKeySequence(Qt::Key_A, Qt::Key_A, Qt::Key_Return) << modalResult(bkYesToAll)
+        << QString();
     QTest::newRow("No to All by its letter") << TButtonSet{bkNoToAll, bkNo}
-                                             << QKeySequence(Qt::Key_O) << 9 << QString();
+                                             << QKeySequence(Qt::Key_O) << modalResult(bkNoToAll)
+                                             << QString();
 }
 
 void TestMessageDialog::accessKeys()
@@ -163,10 +162,10 @@ void TestMessageDialog::accessKeys()
     QFETCH(QKeySequence, keys);
     QFETCH(int, result);
     QFETCH(QString, focused);
-    MessageDialog dialog(QStringLiteral("text"), mkWarning, set, 0);
+    MessageDialog dialog(content(QStringLiteral("text"), mkWarning, set));
     bool open = false;
     QString focus;
-    onNextDialog([&](QDialog *shown) {
+    const auto closing = onNextDialog([&](QDialog *shown) {
         for (int i = 0; i < keys.count() && shown->isVisible(); ++i)
             pressKey(shown, keys[i].key(), keys[i].keyboardModifiers());
         open = shown->isVisible();
@@ -184,11 +183,11 @@ void TestMessageDialog::accessKeys()
 
 void TestMessageDialog::copy()
 {
-    platform::Application::setTitle(QStringLiteral("<i>R&D</i>"));
-    MessageDialog dialog(QStringLiteral("a & b\r\nc"), mkCustom, TButtonSet{bkNo, bkYes, bkHelp}, 0);
+    MessageDialog dialog(content(QStringLiteral("a & b\r\nc"), mkCustom, TButtonSet{bkNo, bkYes, bkHelp},
+                                 QStringLiteral("<i>R&D</i>")));
     QGuiApplication::clipboard()->clear();
     bool open = false;
-    onNextDialog([&](QDialog *shown) {
+    const auto closing = onNextDialog([&](QDialog *shown) {
         pressKey(shown, Qt::Key_C, Qt::ControlModifier);
         open = shown->isVisible();
     });
@@ -202,8 +201,8 @@ void TestMessageDialog::copy()
 
 void TestMessageDialog::accessible()
 {
-    MessageDialog dialog(QStringLiteral("Do you?"), mkConfirmation, TButtonSet{bkYes, bkNoToAll}, 0);
-    onNextDialog([](QDialog *shown) {
+    MessageDialog dialog(content(QStringLiteral("Do you?"), mkConfirmation, TButtonSet{bkYes, bkNoToAll}));
+    const auto closing = onNextDialog([](QDialog *shown) {
         QAccessibleInterface *alert = QAccessible::queryAccessibleInterface(shown);
         QVERIFY(alert);
         QCOMPARE(alert->role(), QAccessible::AlertMessage);
@@ -221,11 +220,11 @@ void TestMessageDialog::accessible()
 
 void TestMessageDialog::helpStaysOpen()
 {
-    MessageDialog dialog(QStringLiteral("text"), mkInformation, TButtonSet{bkHelp}, 0);
+    MessageDialog dialog(content(QStringLiteral("text"), mkInformation, TButtonSet{bkHelp}));
     QSignalSpy help(&dialog, &MessageDialog::helpRequested);
     bool stayedOpen = false;
-    onNextDialog([&](QDialog *shown) {
-        QTest::mouseClick(buttonLabelled(*shown, QStringLiteral("&Help")), Qt::LeftButton);
+    const auto closing = onNextDialog([&](QDialog *shown) {
+        QTest::mouseClick(found<QPushButton>(*shown, QStringLiteral("buttonHelp")), Qt::LeftButton);
         pressKey(shown, Qt::Key_Return);
         stayedOpen = shown->isVisible();
     });
@@ -237,8 +236,8 @@ void TestMessageDialog::helpStaysOpen()
 
 void TestMessageDialog::closeBox()
 {
-    MessageDialog dialog(QStringLiteral("text"), mkWarning, TButtonSet{bkYes, bkNo}, 0);
-    onNextDialog([](QDialog *shown) { shown->close(); });
+    MessageDialog dialog(content(QStringLiteral("text"), mkWarning, TButtonSet{bkYes, bkNo}));
+    const auto closing = onNextDialog([](QDialog *shown) { shown->close(); });
     QCOMPARE(dialog.exec(), 0);
 }
 
@@ -263,8 +262,6 @@ void TestMessageDialog::captionAndIcon_data()
         << mkCustom << QStringLiteral("<b>R&D</b> %1") << QStringLiteral("<b>R&D</b> %1") << false;
     const QString odd = QString::fromUtf8("\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D e\xCC\x81 \xF0\x9F\x98\x80 \t\x01\x7F %1 {0} ${HOME} %s &&");
     QTest::newRow("custom, any script and control") << mkCustom << odd << odd << false;
-    QTest::newRow("custom, cut at 255") << mkCustom << QString(400, QLatin1Char('c'))
-                                        << QString(255, QLatin1Char('c')) << false;
 }
 
 void TestMessageDialog::captionAndIcon()
@@ -273,9 +270,8 @@ void TestMessageDialog::captionAndIcon()
     QFETCH(QString, title);
     QFETCH(QString, caption);
     QFETCH(bool, icon);
-    platform::Application::setTitle(title);
-    MessageDialog dialog(QStringLiteral("text"), kind, TButtonSet{bkOK}, 0);
-    onNextDialog([&](QDialog *shown) {
+    MessageDialog dialog(content(QStringLiteral("text"), kind, TButtonSet{bkOK}, title));
+    const auto closing = onNextDialog([&](QDialog *shown) {
         QCOMPARE(shownTitle(shown), caption);
         auto *iconLabel = shown->findChild<QLabel *>(QStringLiteral("icon"));
         QCOMPARE(iconLabel != nullptr, icon);
@@ -308,52 +304,66 @@ void TestMessageDialog::textIsPlain()
 {
     QFETCH(QString, text);
     QFETCH(QString, shown);
-    MessageDialog dialog(text, mkError, TButtonSet{bkOK}, 0);
+    MessageDialog dialog(content(text, mkError, TButtonSet{bkOK}));
     auto *view = dialog.findChild<QPlainTextEdit *>(QStringLiteral("text"));
     QVERIFY(view);
     QCOMPARE(view->toPlainText(), shown);
 }
 
+void TestMessageDialog::wrapsAtHalfTheScreen_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("one long word") << QString(1000, QLatin1Char('w'));
+    QTest::newRow("many words") << QStringLiteral("word ").repeated(200);
+}
+
 void TestMessageDialog::wrapsAtHalfTheScreen()
 {
+    QFETCH(QString, text);
     const int half = QGuiApplication::primaryScreen()->availableGeometry().width() / 2;
-    for (const QString &text : {QString(1000, QLatin1Char('w')),
-                                QStringLiteral("word ").repeated(200)}) {
-        MessageDialog dialog(text, mkInformation, TButtonSet{bkOK}, 0);
-        onNextDialog([&](QDialog *shown) {
-            auto *view = shown->findChild<QPlainTextEdit *>(QStringLiteral("text"));
-            QVERIFY(view->width() <= half + 40);
-            QVERIFY(view->width() >= half * 9 / 10);
-            QVERIFY(!view->verticalScrollBar()->isVisible());
-            QVERIFY(view->height() > 5 * view->fontMetrics().height());
-        });
-        dialog.exec();
-    }
-    // A short text keeps the dialog small.
-    MessageDialog small(QStringLiteral("hi"), mkInformation, TButtonSet{bkOK}, 0);
+    MessageDialog dialog(content(text, mkInformation, TButtonSet{bkOK}));
+    const auto closing = onNextDialog([&](QDialog *shown) {
+        auto *view = found<QPlainTextEdit>(*shown, QStringLiteral("text"));
+        QVERIFY(view->width() <= half + 40);
+        QVERIFY(view->width() >= half * 9 / 10);
+        QVERIFY(!view->verticalScrollBar()->isVisible());
+        QVERIFY(view->height() > 5 * view->fontMetrics().height());
+    });
+    dialog.exec();
+}
+
+// A short text keeps the dialog small.
+void TestMessageDialog::shortTextStaysSmall()
+{
+    const int half = QGuiApplication::primaryScreen()->availableGeometry().width() / 2;
+    MessageDialog small(content(QStringLiteral("hi"), mkInformation, TButtonSet{bkOK}));
     small.show();
     QVERIFY(small.width() < half);
-    QVERIFY(!small.findChild<QPlainTextEdit *>()->verticalScrollBar()->isVisible());
+    QVERIFY(!found<QPlainTextEdit>(small)->verticalScrollBar()->isVisible());
+}
+
+void TestMessageDialog::hugeTextFitsTheScreen_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("100,000 lines") << QStringLiteral("line\n").repeated(100000);
+    QTest::newRow("a megabyte without a break") << QString(1 << 20, QLatin1Char('x'));
 }
 
 void TestMessageDialog::hugeTextFitsTheScreen()
 {
+    QFETCH(QString, text);
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    for (const QString &text : {QStringLiteral("line\n").repeated(100000),
-                                QString(1 << 20, QLatin1Char('x'))}) {
-        MessageDialog dialog(text, mkWarning, TButtonSet{bkYes, bkNo}, 0);
-        int result = -1;
-        onNextDialog([&](QDialog *shown) {
-            QVERIFY(shown->frameGeometry().height() <= screen.height());
-            QVERIFY(shown->frameGeometry().width() <= screen.width());
-            QVERIFY(screen.contains(buttonLabelled(*shown, QStringLiteral("&No"))
-                                        ->geometry()
-                                        .translated(shown->geometry().topLeft())));
-            pressKey(shown, Qt::Key_Escape);
-        });
-        result = dialog.exec();
-        QCOMPARE(result, 2);
-    }
+    MessageDialog dialog(content(text, mkWarning, TButtonSet{bkYes, bkNo}));
+    const auto closing = onNextDialog([&](QDialog *shown) {
+        QVERIFY(shown->frameGeometry().height() <= screen.height());
+        QVERIFY(shown->frameGeometry().width() <= screen.width());
+        QVERIFY(screen.contains(
+            found<QPushButton>(*shown, QStringLiteral("buttonNo"))
+                ->geometry()
+                .translated(shown->geometry().topLeft())));
+        pressKey(shown, Qt::Key_Escape);
+    });
+    QCOMPARE(dialog.exec(), dialogrules::modalResult(bkNo));
 }
 
 QTEST_MAIN(TestMessageDialog)

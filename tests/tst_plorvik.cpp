@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "application.h"
-#include "commands.h"
-#include "modal.h"
-#include "plorvik.h"
-#include "window.h"
+#include "app/screen.h"
+#include "composer/composer.h"
+#include "core/usagehint.h"
+#include "platform/window.h"
+#include "support/lookup.h"
+#include "support/modal.h"
+#include "ui/plorvik.h"
 
 #include <QAccessible>
 #include <QClipboard>
@@ -38,21 +40,21 @@ QList<QRadioButton *> column(Tplorvik &window, int number)
     const int help[] = {39, 40, 41};
     QList<QRadioButton *> radios;
     for (int row = 0; row < 10; ++row)
-        radios << window.findChild<QRadioButton *>(
-            QStringLiteral("RadioButton%1").arg(first[number - 1] + row));
-    radios << window.findChild<QRadioButton *>(QStringLiteral("RadioButton%1").arg(help[number - 1]));
+        radios << found<QRadioButton>(window,
+                                      QStringLiteral("RadioButton%1").arg(first[number - 1] + row));
+    radios << found<QRadioButton>(window, QStringLiteral("RadioButton%1").arg(help[number - 1]));
     return radios;
 }
 
 QRadioButton *typeRadio(Tplorvik &window, int row)
 {
-    return window.findChild<QRadioButton *>(QStringLiteral("RadioButton%1").arg(row + 1));
+    return found<QRadioButton>(window, QStringLiteral("RadioButton%1").arg(row + 1));
 }
 
 template <typename T>
 T *child(Tplorvik &window, const char *name)
 {
-    return window.findChild<T *>(QLatin1String(name));
+    return found<T>(window, QLatin1String(name));
 }
 
 // The window's selections and texts, to see that a command changed none of them.
@@ -71,11 +73,6 @@ QStringList choices(Tplorvik &window)
 void clickRadio(QRadioButton *radio)
 {
     QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(6, radio->height() / 2));
-}
-
-QString shownTitle(QWidget *window)
-{
-    return window->windowHandle() ? window->windowHandle()->title() : QString();
 }
 } // namespace
 
@@ -100,18 +97,21 @@ private slots:
     void create_data();
     void create();
     void customTitleStays();
+    void usageHint_data();
     void usageHint();
     void longUse();
     void exit();
 
 private:
+    std::unique_ptr<composer::Composer> commands;
     std::unique_ptr<Tplorvik> window;
 };
 
 void TestPlorvik::init()
 {
-    platform::Application::setTitle(QStringLiteral("plorvik"));
-    window = std::make_unique<Tplorvik>();
+    commands = std::make_unique<composer::Composer>(app::realScreen());
+    commands->setTitle(QStringLiteral("plorvik"));
+    window = std::make_unique<Tplorvik>(*commands);
     plorvik = window.get();
     platform::centreOnScreen(window.get());
     window->show();
@@ -122,6 +122,7 @@ void TestPlorvik::cleanup()
 {
     plorvik = nullptr;
     window.reset();
+    commands.reset();
     QVERIFY(QApplication::topLevelWidgets().isEmpty());
 }
 
@@ -314,7 +315,7 @@ void TestPlorvik::accessibleNames()
         QVERIFY2(!control->text(QAccessible::Name).isEmpty(), qPrintable(widget->objectName()));
     }
     const auto nameOf = [this](const char *name) {
-        return QAccessible::queryAccessibleInterface(window->findChild<QWidget *>(QLatin1String(name)))
+        return QAccessible::queryAccessibleInterface(found<QWidget>(*window, QLatin1String(name)))
             ->text(QAccessible::Name);
     };
     QCOMPARE(QAccessible::queryAccessibleInterface(window.get())->role(), QAccessible::Window);
@@ -456,12 +457,12 @@ void TestPlorvik::create()
     const QStringList before = choices(*window);
 
     bool seen = false;
-    onNextDialog([&](QDialog *dialog) {
+    const auto closing = onNextDialog([&](QDialog *dialog) {
         seen = true;
         QVERIFY(!window->isVisible());
         QCOMPARE(shownTitle(dialog), title);
         QCOMPARE(buttonLabels(*dialog), buttons);
-        QCOMPARE(dialog->findChild<QPlainTextEdit *>()->toPlainText(), memo);
+        QCOMPARE(found<QPlainTextEdit>(*dialog)->toPlainText(), memo);
         dialog->close();
     });
     QTest::mouseClick(child<QPushButton>(*window, "Button1"), Qt::LeftButton);
@@ -469,7 +470,7 @@ void TestPlorvik::create()
     QVERIFY(window->isVisible());
     QCOMPARE(window->geometry(), placed);
     QCOMPARE(choices(*window), before);
-    QCOMPARE(platform::Application::title(), type == 4 ? caption : QStringLiteral("plorvik"));
+    QCOMPARE(commands->title(), type == 4 ? caption : QStringLiteral("plorvik"));
 }
 
 // The custom caption becomes the application title and stays; other kinds keep their caption.
@@ -477,48 +478,52 @@ void TestPlorvik::customTitleStays()
 {
     clickRadio(typeRadio(*window, 4));
     child<QLineEdit>(*window, "Edit1")->setText(QStringLiteral("X"));
-    onNextDialog([](QDialog *dialog) { dialog->close(); });
-    QTest::mouseClick(child<QPushButton>(*window, "Button1"), Qt::LeftButton);
-
+    {
+        const auto closing = onNextDialog([](QDialog *dialog) { dialog->close(); });
+        QTest::mouseClick(child<QPushButton>(*window, "Button1"), Qt::LeftButton);
+    }
     clickRadio(typeRadio(*window, 0));
     QString seen;
-    onNextDialog([&](QDialog *dialog) { seen = shownTitle(dialog); });
+    const auto closing = onNextDialog([&](QDialog *dialog) { seen = shownTitle(dialog); });
     QTest::mouseClick(child<QPushButton>(*window, "Button1"), Qt::LeftButton);
     QCOMPARE(seen, QStringLiteral("Warning"));
-    QCOMPARE(platform::Application::title(), QStringLiteral("X"));
+    QCOMPARE(commands->title(), QStringLiteral("X"));
+}
+
+void TestPlorvik::usageHint_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<Qt::Key>("key");
+    QTest::newRow("right after start, Enter") << QStringLiteral("plorvik") << Qt::Key_Return;
+    QTest::newRow("after a custom caption, Esc") << QStringLiteral("X") << Qt::Key_Escape;
 }
 
 void TestPlorvik::usageHint()
 {
+    QFETCH(QString, title);
+    QFETCH(Qt::Key, key);
     const QStringList before = choices(*window);
-    for (const auto &[title, key] :
-         {std::pair{QStringLiteral("plorvik"), Qt::Key_Return},
-          std::pair{QStringLiteral("X"), Qt::Key_Escape}}) {
-        platform::Application::setTitle(title);
-        bool seen = false;
-        bool closedByKey = false;
-        onNextDialog([&, title = title, key = key](QDialog *dialog) {
-            seen = true;
-            QVERIFY(window->isVisible());
-            QCOMPARE(shownTitle(dialog), title);
-            QCOMPARE(buttonLabels(*dialog), QStringList{QStringLiteral("OK")});
-            QVERIFY(!dialog->findChild<QLabel *>(QStringLiteral("icon")));
-            QCOMPARE(dialog->findChild<QPlainTextEdit *>()->toPlainText(),
-                     QStringLiteral("- first open some application\n"
-                                    "- now start plorvik and create funny message"));
-            pressKey(dialog, key);
-            closedByKey = !dialog->isVisible();
-        });
-        QTest::mouseClick(child<QPushButton>(*window, "Button3"), Qt::LeftButton);
-        QVERIFY(seen);
-        QVERIFY(closedByKey);
+    commands->setTitle(title);
+    bool seen = false;
+    bool closedByKey = false;
+    const auto closing = onNextDialog([&](QDialog *dialog) {
+        seen = true;
         QVERIFY(window->isVisible());
-        QCOMPARE(platform::Application::title(), title);
-    }
+        QCOMPARE(shownTitle(dialog), title);
+        QCOMPARE(buttonLabels(*dialog), QStringList{QStringLiteral("OK")});
+        QVERIFY(!dialog->findChild<QLabel *>(QStringLiteral("icon")));
+        QCOMPARE(found<QPlainTextEdit>(*dialog)->toPlainText(),
+                 QStringLiteral("- first open some application\n"
+                                "- now start plorvik and create funny message"));
+        pressKey(dialog, key);
+        closedByKey = !dialog->isVisible();
+    });
+    QTest::mouseClick(child<QPushButton>(*window, "Button3"), Qt::LeftButton);
+    QVERIFY(seen);
+    QVERIFY(closedByKey);
+    QVERIFY(window->isVisible());
+    QCOMPARE(commands->title(), title);
     QCOMPARE(choices(*window), before);
-    QCOMPARE(composer::usageHint(),
-             QStringLiteral("- first open some application\r\n"
-                            "- now start plorvik and create funny message"));
 }
 
 namespace {
@@ -543,7 +548,7 @@ void TestPlorvik::longUse()
     qint64 after100 = 0;
     for (int cycle = 1; cycle <= 1000; ++cycle) {
         bool seen = false;
-        onNextDialog(
+        const auto closing = onNextDialog(
             [&](QDialog *dialog) {
                 seen = true;
                 pressKey(dialog, Qt::Key_Return);

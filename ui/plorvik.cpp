@@ -1,17 +1,31 @@
 // SPDX-License-Identifier: MIT
-#include "plorvik.h"
+#include "ui/plorvik.h"
 #include "ui_plorvik.h"
 
-#include "commands.h"
-#include "controls.h"
-#include "window.h"
+#include "composer/composer.h"
+#include "core/tables.h"
+#include "platform/window.h"
+#include "widgets/controls.h"
 
 #include <QRadioButton>
+
+#include <span>
 
 Tplorvik *plorvik = nullptr;
 
 namespace {
 // Calls a handler each time the radio button becomes checked.
+// The kind the checked radio button of a group stands for, given the group's radios and kinds in
+// the same order; each group always has one checked.
+template <typename Kind, std::size_t N>
+Kind checkedKind(std::span<QAbstractButton *const, N> radios, const std::array<Kind, N> &kinds)
+{
+    for (std::size_t row = 0; row < N; ++row)
+        if (radios[row]->isChecked())
+            return kinds[row];
+    return kinds.front();
+}
+
 template <typename Handler>
 void onChecked(QRadioButton *radio, Tplorvik *window, Handler handler)
 {
@@ -22,12 +36,13 @@ void onChecked(QRadioButton *radio, Tplorvik *window, Handler handler)
 }
 } // namespace
 
-Tplorvik::Tplorvik(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::Tplorvik>())
+Tplorvik::Tplorvik(composer::Composer &commands, QWidget *parent)
+    : QWidget(parent), ui(std::make_unique<Ui::Tplorvik>()), m_commands(commands)
 {
     ui->setupUi(this);
-    platform::makeCheckedRadiosTabStops(this);
-    platform::keepWrappingResponsive(ui->Memo1);
-    platform::setAccessibleRole(this, QAccessible::Window);
+    widgets::makeCheckedRadiosTabStops(this);
+    widgets::keepWrappingResponsive(ui->Memo1);
+    widgets::setAccessibleRole(this, QAccessible::Window);
     platform::setStayOnTop(this);
     connect(ui->Button1, &QPushButton::clicked, this, &Tplorvik::Button1Click);
     connect(ui->Button2, &QPushButton::clicked, this, &Tplorvik::Button2Click);
@@ -99,16 +114,17 @@ void Tplorvik::Button1Click()
         ui->RadioButton1, ui->RadioButton2, ui->RadioButton3, ui->RadioButton4, ui->RadioButton5,
     };
 
-    composer::Message message;
-    message.buttons = TButtonSet{composer::checkedButton(column1), composer::checkedButton(column2),
-                                 composer::checkedButton(column3)};
-    message.kind = composer::checkedType(types);
+    Message message;
+    message.buttons = TButtonSet{checkedKind<TButtonKind, 11>(column1, tables::kRowButtons),
+                                 checkedKind<TButtonKind, 11>(column2, tables::kRowButtons),
+                                 checkedKind<TButtonKind, 11>(column3, tables::kRowButtons)};
+    message.kind = checkedKind<TMessageKind, 5>(types, tables::kTypeKinds);
     message.text = ui->Memo1->toPlainText();
     message.caption = ui->Edit1->text();
-    composer::create(message, this);
+    m_commands.create(message);
 }
 
 void Tplorvik::Button3Click()
 {
-    composer::showUsageHint();
+    m_commands.showUsageHint();
 }

@@ -8,15 +8,19 @@
 namespace Ui {
 class Tplorvik;
 }
+namespace composer {
+class Composer;
+}
 
 // The main window: the type selector, the caption field, the message text, three button
-// columns and the Create, Help and Exit commands. Its layout lives in plorvik.ui.
+// columns and the Create, Help and Exit commands, which it hands to the composer. Its layout
+// lives in plorvik.ui.
 class Tplorvik final : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit Tplorvik(QWidget *parent = nullptr);
+    explicit Tplorvik(composer::Composer &commands, QWidget *parent = nullptr);
     ~Tplorvik() override;
 
 private:
@@ -31,6 +35,7 @@ private:
     void Button3Click();
 
     std::unique_ptr<Ui::Tplorvik> ui;
+    composer::Composer &m_commands;
 };
 
 // The one main window of the program.

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "dialogrules.h"
+#include "core/dialogrules.h"
 
 #include <QTextBoundaryFinder>
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "plaintextedit.h"
+#include "widgets/plaintextedit.h"
 
 #include <QMimeData>
 
-namespace platform {
+namespace widgets {
 
 PlainTextEdit::PlainTextEdit(QWidget *parent) : QPlainTextEdit(parent)
 {}
@@ -28,4 +28,4 @@ void PlainTextEdit::insertFromMimeData(const QMimeData *source)
     QPlainTextEdit::insertFromMimeData(&text);
 }
 
-} // namespace platform
+} // namespace widgets

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "types.h"
+#include "core/message.h"
 
 #include <QDialog>
 
@@ -13,18 +13,17 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 
-namespace platform {
+namespace widgets {
 
-// The modal message dialog: an icon by kind, the text, and one button for each kind in the
-// set, laid out in the order of TButtonKind. Enter presses the default button, Esc the cancel
+// The modal message dialog: the caption, an icon by kind, the text, and one button for each
+// kind in the set, laid out in the order of TButtonKind. Enter presses the default button, Esc the cancel
 // button, and any button but Help closes the dialog with that button's result.
 class MessageDialog final : public QDialog
 {
     Q_OBJECT
 
 public:
-    MessageDialog(const QString &text, TMessageKind kind, TButtonSet buttons, int helpContext,
-                  QWidget *parent = nullptr);
+    explicit MessageDialog(const DialogContent &content, QWidget *parent = nullptr);
 
     // Opens the dialog in the middle of the screen and waits until it is dismissed.
     int exec() override;
@@ -55,9 +54,9 @@ private:
 };
 
 // Shows a message dialog and returns its result once it is dismissed.
-int messageDlg(const QString &text, TMessageKind kind, TButtonSet buttons, int helpContext);
+int messageDlg(const DialogContent &content);
 
 // Does the work every first message dialog does, so that the first one shown opens quickly.
 void prepareMessageDialogs();
 
-} // namespace platform
+} // namespace widgets

@@ -5,7 +5,7 @@
 
 class QMimeData;
 
-namespace platform {
+namespace widgets {
 
 // A multi-line box for plain text. Whatever arrives from another program, by paste, middle
 // click or drop, goes in as its plain text; a source that offers no text adds nothing.
@@ -21,4 +21,4 @@ protected:
     void insertFromMimeData(const QMimeData *source) override;
 };
 
-} // namespace platform
+} // namespace widgets

@@ -6,7 +6,7 @@
 class QPlainTextEdit;
 class QWidget;
 
-namespace platform {
+namespace widgets {
 
 // In every group of radio buttons on the form only the checked one is a tab stop, so that Tab
 // visits each group once, and the arrow keys move the check within the group, wrapping around.
@@ -21,4 +21,4 @@ void keepWrappingResponsive(QPlainTextEdit *memo);
 // a message as an alert.
 void setAccessibleRole(QWidget *widget, QAccessible::Role role);
 
-} // namespace platform
+} // namespace widgets

@@ -1,21 +1,13 @@
 // SPDX-License-Identifier: MIT
-#include "application.h"
+#include "app/application.h"
 
-#include "dialogrules.h"
+#include "widgets/look.h"
 
 #include <QApplication>
-#include <QIcon>
-#include <QStyleFactory>
 
-namespace platform {
+namespace app {
 
 namespace {
-QString &storedTitle()
-{
-    static QString title;
-    return title;
-}
-
 // On a Wayland desktop the X11 server of XWayland is preferred: staying on top and staying off
 // the taskbar exist only there. Without XWayland (no DISPLAY) Qt's native choice stands.
 void preferX11()
@@ -35,8 +27,8 @@ Application::Application(const char *programPath)
     m_app = std::make_unique<QApplication>(m_argc, m_argv);
     QApplication::setApplicationName(QStringLiteral("plorvik"));
     QApplication::setApplicationVersion(QStringLiteral(PLORVIK_VERSION));
-    QApplication::setDesktopFileName(QStringLiteral("invalid.plorvik.plorvik"));
-    applyLook(*m_app);
+    QApplication::setDesktopFileName(QStringLiteral(PLORVIK_APP_ID));
+    widgets::applyLook(*m_app);
 }
 
 Application::~Application() = default;
@@ -46,22 +38,4 @@ int Application::run()
     return QApplication::exec();
 }
 
-QString Application::title()
-{
-    return dialogrules::cutTitle(storedTitle());
-}
-
-void Application::setTitle(const QString &title)
-{
-    storedTitle() = title;
-}
-
-void Application::applyLook(QApplication &app)
-{
-    // The window's layout is in fixed pixels: a style whose metrics do not depend on the
-    // desktop keeps every caption inside its bounds.
-    app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/plorvik/plorvik.png")));
-}
-
-} // namespace platform
+} // namespace app

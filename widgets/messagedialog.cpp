@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "messagedialog.h"
+#include "widgets/messagedialog.h"
 
-#include "application.h"
-#include "controls.h"
-#include "dialogrules.h"
-#include "window.h"
+#include "core/dialogrules.h"
+#include "platform/window.h"
+#include "widgets/controls.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -22,7 +21,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace platform {
+namespace widgets {
 
 namespace {
 
@@ -57,29 +56,27 @@ QString objectNameFor(TButtonKind kind)
 
 } // namespace
 
-MessageDialog::MessageDialog(const QString &text, TMessageKind kind, TButtonSet buttons,
-                             int helpContext, QWidget *parent)
+MessageDialog::MessageDialog(const DialogContent &content, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      m_buttons(buttons), m_helpContext(helpContext)
+      m_caption(content.caption), m_message(content.text), m_buttons(content.buttons),
+      m_helpContext(content.helpContext)
 {
     setObjectName(QStringLiteral("messageDialog"));
     setModal(true);
-    m_caption = dialogrules::caption(kind, Application::title());
-    m_message = text;
-    setCaption(this, m_caption);
+    platform::setCaption(this, m_caption);
     // met by assistive technology as an alert, as other message boxes are
     setAccessibleRole(this, QAccessible::AlertMessage);
     setAccessibleName(m_caption);
-    setAccessibleDescription(text);
-    setStayOnTop(this);
-    hideFromTaskbar(this);
+    setAccessibleDescription(m_message);
+    platform::setStayOnTop(this);
+    platform::hideFromTaskbar(this);
 
     auto *body = new QHBoxLayout;
     body->setSpacing(style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing) * 2);
-    if (QLabel *icon = makeIcon(kind))
+    if (QLabel *icon = makeIcon(content.kind))
         body->addWidget(icon, 0, Qt::AlignTop);
-    m_text = makeText(text);
+    m_text = makeText(m_message);
     body->addWidget(m_text, 0, Qt::AlignLeft | Qt::AlignTop);
     body->addStretch(1);
 
@@ -93,11 +90,11 @@ MessageDialog::MessageDialog(const QString &text, TMessageKind kind, TButtonSet 
                                                        : QGuiApplication::primaryScreen();
     sizeText(screen->availableGeometry(), layout->sizeHint().height() - m_text->sizeHint().height());
 
-    if (const auto defaultKind = dialogrules::defaultButton(buttons)) {
+    if (const auto defaultKind = dialogrules::defaultButton(m_buttons)) {
         QPushButton *button = m_buttonOf.at(*defaultKind);
         button->setDefault(true);
         button->setFocus();
-    } else if (const auto order = dialogrules::buttonOrder(buttons); !order.empty()) {
+    } else if (const auto order = dialogrules::buttonOrder(m_buttons); !order.empty()) {
         m_buttonOf.at(order.front())->setFocus();
     }
 }
@@ -215,7 +212,7 @@ std::optional<QSize> MessageDialog::fitText(const QString &text, QSize room) con
 
 int MessageDialog::exec()
 {
-    centreOnScreen(this);
+    platform::centreOnScreen(this);
     return QDialog::exec();
 }
 
@@ -272,9 +269,9 @@ bool MessageDialog::pressAccessKey(const QString &typed)
     return true;
 }
 
-int messageDlg(const QString &text, TMessageKind kind, TButtonSet buttons, int helpContext)
+int messageDlg(const DialogContent &content)
 {
-    MessageDialog dialog(text, kind, buttons, helpContext);
+    MessageDialog dialog(content);
     return dialog.exec();
 }
 
@@ -282,7 +279,7 @@ void prepareMessageDialogs()
 {
     // Built and thrown away unseen: the first dialog's one-off costs (the icon theme's index,
     // the text's font) are paid while the user is still reading the main window.
-    MessageDialog prepared(QString(), mkConfirmation, TButtonSet{bkYes, bkNo}, 0);
+    MessageDialog prepared({QStringLiteral("Confirm"), QString(), mkConfirmation, {bkYes, bkNo}});
 }
 
-} // namespace platform
+} // namespace widgets

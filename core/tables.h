@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "types.h"
+#include "core/types.h"
 
 #include <array>
 
 // How the main window's choices map onto what the message dialog speaks.
-namespace composer {
+namespace tables {
 
 // The type selector, top to bottom: Warning, Error, Information, Confirmation, Custom.
 inline constexpr std::array<TMessageKind, 5> kTypeKinds = {
@@ -19,4 +19,4 @@ inline constexpr std::array<TButtonKind, kButtonKindCount> kRowButtons = {
     bkOK, bkCancel, bkYes, bkNo, bkAbort, bkRetry, bkIgnore, bkAll, bkNoToAll, bkYesToAll, bkHelp,
 };
 
-} // namespace composer
+} // namespace tables

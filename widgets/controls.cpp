@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "controls.h"
+#include "widgets/controls.h"
 
-#include "dialogrules.h"
+#include "core/dialogrules.h"
 
 #include <QAccessibleWidget>
 #include <QButtonGroup>
@@ -12,7 +12,7 @@
 
 #include <algorithm>
 
-namespace platform {
+namespace widgets {
 
 namespace {
 // The radio buttons that share a check with this one: its button group, or else its siblings.
@@ -143,4 +143,4 @@ void keepWrappingResponsive(QPlainTextEdit *memo)
     update();
 }
 
-} // namespace platform
+} // namespace widgets
