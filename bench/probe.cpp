@@ -3,6 +3,8 @@
 // program, watches its windows get mapped and drawn, presses its buttons and keys with XTest,
 // and reads its peak memory from wait4. The rounds are interleaved so that a slow spell of the
 // machine falls on every program alike; the table is printed as Markdown.
+#include <layout.h>
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -163,7 +165,6 @@ public:
         XFlush(m_display);
     }
 
-    void sync() { XSync(m_display, False); }
 
 private:
     struct Watched {
@@ -357,8 +358,8 @@ struct Options {
     std::vector<Subject> subjects;
 };
 
-constexpr int kCreateX = 37, kCreateY = 220;
-constexpr int kExitX = 501, kExitY = 220;
+constexpr int kCreateX = layout::kButton1.centreX(), kCreateY = layout::kButton1.centreY();
+constexpr int kExitX = layout::kButton2.centreX(), kExitY = layout::kButton2.centreY();
 
 using Samples = std::map<std::string, std::vector<double>>; // by figure
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The same round trip as plorvik's with plain Qt: a 539x233 window whose Create button steps it
-// aside for a QMessageBox and brings it back. Create and Exit sit where plorvik has them.
+// The same round trip as plorvik's with plain Qt: a window of plorvik's size whose Create button
+// steps it aside for a QMessageBox and brings it back. Create and Exit sit where plorvik has them.
+#include <layout.h>
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -14,11 +16,14 @@ int main(int argc, char **argv)
 
     QWidget window;
     window.setWindowTitle(QStringLiteral("plorvik"));
-    window.setFixedSize(539, 233);
-    auto *create = new QPushButton(QStringLiteral("Create"), &window);
-    create->setGeometry(0, 208, 75, 25);
-    auto *exit = new QPushButton(QStringLiteral("Exit"), &window);
-    exit->setGeometry(464, 208, 75, 25);
+    window.setFixedSize(layout::kClientArea.width, layout::kClientArea.height);
+    const auto place = [&window](const QString &text, layout::Rect rect) {
+        auto *button = new QPushButton(text, &window);
+        button->setGeometry(rect.x, rect.y, rect.width, rect.height);
+        return button;
+    };
+    auto *create = place(QStringLiteral("Create"), layout::kButton1);
+    auto *exit = place(QStringLiteral("Exit"), layout::kButton2);
 
     QObject::connect(create, &QPushButton::clicked, &window, [&window] {
         window.hide();

@@ -6,6 +6,8 @@
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
+#include <layout.h>
+
 #include <cstring>
 #include <string_view>
 
@@ -16,9 +18,11 @@ struct Rect {
     bool contains(int px, int py) const { return px >= x && py >= y && px < x + w && py < y + h; }
 };
 
-constexpr Rect kCreate{0, 208, 75, 25};
-constexpr Rect kExit{464, 208, 75, 25};
-constexpr int kMainWidth = 539, kMainHeight = 233;
+constexpr Rect kCreate{layout::kButton1.x, layout::kButton1.y, layout::kButton1.width,
+                       layout::kButton1.height};
+constexpr Rect kExit{layout::kButton2.x, layout::kButton2.y, layout::kButton2.width,
+                     layout::kButton2.height};
+constexpr int kMainWidth = layout::kClientArea.width, kMainHeight = layout::kClientArea.height;
 constexpr int kBoxWidth = 300, kBoxHeight = 110;
 constexpr Rect kYes{60, 75, 75, 25};
 constexpr Rect kNo{165, 75, 75, 25};

@@ -4,13 +4,34 @@
 # Usage: cases.sh CASE   (PLORVIK names the binary, ARTIFACTS the folder for screenshots)
 source "$(dirname "$0")/lib.sh"
 
-# Client positions on the main window, from its layout.
-CREATE="37 220" HELP="125 220" EXIT="501 220" MEMO="124 148"
-WARNING="22 24" CUSTOM="118 24" CAPTION_FIELD="172 42"
-row_y() { echo $((24 + 16 * $1)); } # rows 0 (OK) to 10 (Help)
-column() { # column() COLUMN ROW
-    local x=(0 278 374 470)
-    echo "${x[$1]} $(row_y "$2")"
+# Client positions on the main window, from its layout: the middle of a control, or of a radio
+# button's indicator, where a click always lands.
+: "${LAYOUT:?the layout file the build writes}"
+source "$LAYOUT"
+centre() {
+    local x y w h
+    read -r x y w h <<<"${!1}"
+    echo "$((x + w / 2)) $((y + h / 2))"
+}
+indicator() {
+    local x y w h
+    read -r x y w h <<<"${!1}"
+    echo "$((x + 6)) $((y + h / 2))"
+}
+CREATE=$(centre Button1) HELP=$(centre Button3) EXIT=$(centre Button2) MEMO=$(centre Memo1)
+WARNING=$(indicator RadioButton1) CUSTOM=$(indicator RadioButton5) CAPTION_FIELD=$(centre Edit1)
+CLIENT_SIZE=$(read -r _ _ w h <<<"$ClientArea" && echo "$w $h")
+column() { # column() COLUMN ROW, rows 0 (OK) to 10 (Help)
+    local first=(0 7 18 29) help=(0 39 40 41)
+    if [ "$2" -eq 10 ]; then
+        indicator "RadioButton${help[$1]}"
+    else
+        indicator "RadioButton$((first[$1] + $2))"
+    fi
+}
+# A position or size at a scale factor.
+scaled() {
+    echo "$(($1 * $2)) $(($1 * $3))"
 }
 
 start_main() {
@@ -40,7 +61,7 @@ case_startup() {
     start_main
     local x y w h left right top bottom
     read -r x y w h < <(client_geometry "$main")
-    [ "$w $h" = "539 233" ] || fail "client area $w x $h"
+    [ "$w $h" = "$CLIENT_SIZE" ] || fail "client area $w x $h"
     has_state "$main" _NET_WM_STATE_ABOVE || fail "not kept above"
     has_state "$main" _NET_WM_STATE_SKIP_TASKBAR || fail "has a taskbar button"
     read -r left right top bottom < <(frame_extents "$main")
@@ -272,15 +293,15 @@ case_high_dpi() {
         wait_for 10 is_viewable "$main" || fail "main window not viewable"
         local x y w h
         read -r x y w h < <(client_geometry "$main")
-        [ "$w $h" = "1078 466" ] || fail "$how: client area $w x $h"
+        [ "$w $h" = "$(scaled 2 $CLIENT_SIZE)" ] || fail "$how: client area $w x $h"
         screenshot "$main" "main-window-2x-$how"
-        xdotool mousemove --window "$main" 74 440 click 1
+        xdotool mousemove --window "$main" $(scaled 2 $CREATE) click 1
         wait_for 10 is_gone "$main" || fail "Create did not hide the window"
         dialog=$(await_window Confirm)
         screenshot "$dialog" "dialog-2x-$how"
         key "$dialog" Return
         wait_for 10 is_viewable "$main" || fail "main window did not come back"
-        xdotool mousemove --window "$main" 1002 440 click 1
+        xdotool mousemove --window "$main" $(scaled 2 $EXIT) click 1
         expect_exit 0
         session_stop
     done
@@ -318,7 +339,7 @@ case_arguments() {
     start_main
     local x y w h
     read -r x y w h < <(client_geometry "$main")
-    [ "$w $h" = "539 233" ] || fail "client area $w x $h"
+    [ "$w $h" = "$CLIENT_SIZE" ] || fail "client area $w x $h"
     has_state "$main" _NET_WM_STATE_ABOVE || fail "not kept above"
     click "$main" $EXIT
     expect_exit 0
