@@ -126,7 +126,8 @@ key() {
 screenshot() {
     local id=$1 name=$2 x y w h left right top bottom
     read -r x y w h < <(client_geometry "$id")
-    read -r left right top bottom < <(frame_extents "$id" || echo 0 0 0 0)
+    read -r left right top bottom < <(frame_extents "$id") || read -r left right top bottom <<<"0 0 0 0"
+    # a rootless XWayland server has no root image to cut from: then the window alone
     import -window root -crop "$((w + left + right))x$((h + top + bottom))+$((x - left))+$((y - top))" \
-        "$ARTIFACTS/$name.png"
+        "$ARTIFACTS/$name.png" 2>/dev/null || import -window "$id" "$ARTIFACTS/$name.png"
 }
