@@ -50,9 +50,9 @@ start_xvfb() {
         >"$session_dir/xvfb.log" 2>&1 &
     session_track $!
     exec {fd}>&-
-    wait_for 10 test -s "$file" || { cat "$session_dir/xvfb.log" >&2; echo "Xvfb did not start" >&2; return 1; }
+    wait_for 30 test -s "$file" || { cat "$session_dir/xvfb.log" >&2; echo "Xvfb did not start" >&2; return 1; }
     export DISPLAY=":$(head -n1 "$file")"
-    wait_for 10 xdpyinfo || { echo "Xvfb on $DISPLAY takes no clients" >&2; return 1; }
+    wait_for 30 xdpyinfo || { echo "Xvfb on $DISPLAY takes no clients" >&2; return 1; }
 }
 
 # Starts openbox with a home of its own and waits until it manages windows.
@@ -61,7 +61,7 @@ start_openbox() {
     HOME="$session_dir/openbox" openbox >"$session_dir/openbox.log" 2>&1 &
     session_track $!
     # openbox names its theme once it has loaded it and is about to manage windows
-    wait_for 10 bash -c 'xprop -root _OB_THEME | grep -q =' ||
+    wait_for 30 bash -c 'xprop -root _OB_THEME | grep -q =' ||
         { echo "openbox did not start" >&2; return 1; }
 }
 
@@ -131,7 +131,7 @@ await_wm() {
 
 start_tint2() {
     desktop_run tint2 tint2
-    wait_for 20 panel_reserved || { desktop_unavailable="tint2 reserved no room"; return 1; }
+    wait_for 60 panel_reserved || { desktop_unavailable="tint2 reserved no room"; return 1; }
 }
 
 start_desktop() {
@@ -165,7 +165,7 @@ start_desktop() {
         mkdir -p "$settings"
         cp /etc/xdg/xfce4/panel/default.xml "$settings/xfce4-panel.xml"
         desktop_run xfce4-panel xfce4-panel
-        wait_for 30 panel_reserved || { desktop_unavailable="xfce4-panel reserved no room"; return 1; }
+        wait_for 60 panel_reserved || { desktop_unavailable="xfce4-panel reserved no room"; return 1; }
         ;;
     metacity | mutter | kwin)
         case $name in
@@ -188,7 +188,7 @@ start_desktop() {
     icewm)
         desktop_run icewm icewm
         await_wm icewm || return 1
-        wait_for 20 panel_reserved || { desktop_unavailable="icewm's taskbar reserved no room"; return 1; }
+        wait_for 60 panel_reserved || { desktop_unavailable="icewm's taskbar reserved no room"; return 1; }
         ;;
     i3)
         # no bar: i3bar shows workspaces, not windows

@@ -73,7 +73,7 @@ centred() {
 # mapping it.
 expect_centred() {
     local across down
-    wait_for 5 centred "$2" && return 0
+    wait_for "$deadline" centred "$2" && return 0
     read -r across down < <(off_centre "$2")
     fail "$1 not centred: $((across / 2)) px across, $((down / 2)) px down, frame $(frame_around "$2")"
 }
@@ -89,9 +89,9 @@ if [ "$desktop" = i3 ]; then
 fi
 
 start_plorvik
-main=$(await_window plorvik 30)
-wait_for 10 is_viewable "$main" || fail "main window not viewable"
-wait_for 10 has_focus "$main" || fail "no focus at start"
+main=$(await_window plorvik)
+wait_for "$deadline" is_viewable "$main" || fail "main window not viewable"
+wait_for "$deadline" has_focus "$main" || fail "no focus at start"
 expect_centred "main window" "$main"
 stays_false 1 on_taskbar "$main" || fail "main window on the taskbar"
 placed=$(client_geometry "$main")
@@ -101,46 +101,46 @@ screenshot "$main" "$desktop-main-window"
 xdotool key Tab space
 for ((cycle = 1; cycle <= CYCLES; cycle++)); do
     [ "$cycle" = 1 ] || xdotool key space
-    wait_for 20 is_gone "$main" || fail "cycle $cycle: main window stayed on the screen"
-    dialog=$(await_window Confirm 20)
-    wait_for 10 has_focus "$dialog" || fail "cycle $cycle: message not focused"
+    wait_for "$deadline" is_gone "$main" || fail "cycle $cycle: main window stayed on the screen"
+    dialog=$(await_window Confirm)
+    wait_for "$deadline" has_focus "$dialog" || fail "cycle $cycle: message not focused"
     if [ "$cycle" = 1 ]; then
         expect_centred message "$dialog"
         stays_false 1 on_taskbar "$dialog" || fail "message on the taskbar"
         screenshot "$dialog" "$desktop-message"
     fi
     xdotool key Return
-    wait_for 20 is_gone "$dialog" || fail "cycle $cycle: Return left the message open"
-    wait_for 20 is_viewable "$main" || fail "cycle $cycle: main window did not come back"
-    wait_for 5 test "$(client_geometry "$main")" = "$placed" ||
+    wait_for "$deadline" is_gone "$dialog" || fail "cycle $cycle: Return left the message open"
+    wait_for "$deadline" is_viewable "$main" || fail "cycle $cycle: main window did not come back"
+    wait_for "$deadline" test "$(client_geometry "$main")" = "$placed" ||
         fail "cycle $cycle: main window at $(client_geometry "$main"), was $placed"
-    wait_for 10 has_focus "$main" || fail "cycle $cycle: no focus after the message"
+    wait_for "$deadline" has_focus "$main" || fail "cycle $cycle: no focus after the message"
 done
 
 click "$main" $HELP
-wait_for 20 test "$(windows_titled plorvik | wc -l)" -eq 2 || fail "no hint"
+wait_for "$deadline" test "$(windows_titled plorvik | wc -l)" -eq 2 || fail "no hint"
 hint=$(windows_titled plorvik | grep -vx "$main")
-wait_for 10 has_focus "$hint" || fail "hint not focused"
-wait_for 5 stacked_above "$hint" "$main" || fail "hint under the main window"
+wait_for "$deadline" has_focus "$hint" || fail "hint not focused"
+wait_for "$deadline" stacked_above "$hint" "$main" || fail "hint under the main window"
 stays_false 1 on_taskbar "$hint" || fail "hint on the taskbar"
 xdotool key Return
-wait_for 20 is_gone "$hint" || fail "Return left the hint open"
+wait_for "$deadline" is_gone "$hint" || fail "Return left the hint open"
 
 # Another application comes to the front; plorvik's window stays above it.
 xmessage -geometry 900x700+190+160 "another application" >/dev/null 2>&1 &
 session_track $!
-other=$(await_window xmessage 20)
+other=$(await_window xmessage)
 xdotool windowactivate --sync "$other"
-wait_for 10 has_focus "$other" || fail "the other application did not take the focus"
-wait_for 5 stacked_above "$main" "$other" || fail "main window under the other application"
+wait_for "$deadline" has_focus "$other" || fail "the other application did not take the focus"
+wait_for "$deadline" stacked_above "$main" "$other" || fail "main window under the other application"
 click "$main" $CREATE
-wait_for 20 is_gone "$main" || fail "main window stayed on the screen"
-dialog=$(await_window Confirm 20)
-wait_for 10 has_focus "$dialog" || fail "message over the other application not focused"
-wait_for 5 stacked_above "$dialog" "$other" || fail "message under the other application"
+wait_for "$deadline" is_gone "$main" || fail "main window stayed on the screen"
+dialog=$(await_window Confirm)
+wait_for "$deadline" has_focus "$dialog" || fail "message over the other application not focused"
+wait_for "$deadline" stacked_above "$dialog" "$other" || fail "message under the other application"
 has_state "$dialog" _NET_WM_STATE_MODAL || fail "message not modal"
 xdotool key Return
-wait_for 20 is_viewable "$main" || fail "main window did not come back"
+wait_for "$deadline" is_viewable "$main" || fail "main window did not come back"
 
 click "$main" $EXIT
 expect_exit 0

@@ -11,6 +11,10 @@ mkdir -p "$ARTIFACTS"
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xsession.sh"
 workdir=$session_dir
 plorvik_env=()
+# How long one step may take before it counts as failed: long enough for a sanitizer build on
+# a busy two-core machine (laying out a megabyte of message text is the slowest step), and
+# waited out only when something is wrong.
+deadline=60
 
 fail() {
     echo "FAIL: $*" >&2
@@ -49,7 +53,7 @@ start_plorvik() {
 # Waits for plorvik to end and checks its exit status.
 expect_exit() {
     local expected=$1 status=0
-    wait_for 10 bash -c "! kill -0 $plorvik_pid" || fail "plorvik did not end"
+    wait_for "$deadline" bash -c "! kill -0 $plorvik_pid" || fail "plorvik did not end"
     wait "$plorvik_pid" || status=$?
     cat "$workdir/plorvik.log" >&2
     [ "$status" -eq "$expected" ] || fail "exit status $status, expected $expected"
@@ -68,7 +72,7 @@ window_titled() {
 
 # Waits until exactly one mapped window has the title, and prints its id.
 await_window() {
-    wait_for "${2:-10}" window_titled "$1" || fail "no window titled '$1'"
+    wait_for "${2:-$deadline}" window_titled "$1" || fail "no window titled '$1'"
     window_titled "$1"
 }
 
