@@ -8,9 +8,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QThread>
-#include <QTimer>
 #include <QWidget>
-#include <QWindow>
 
 #include <xcb/xcb.h>
 
@@ -160,7 +158,8 @@ std::optional<QMargins> readFrameExtents(xcb_connection_t *connection, xcb_windo
 {
     XcbReply<xcb_get_property_reply_t> reply(
         xcb_get_property_reply(connection,
-                               xcb_get_property(connection, 0, id, atoms(connection)[NetFrameExtents],
+                               xcb_get_property(connection, 0, id,
+                                                atoms(connection)[NetFrameExtents],
                                                 XCB_ATOM_CARDINAL, 0, 4),
                                nullptr),
         &std::free);
@@ -313,9 +312,10 @@ protected:
                 applyCaption();
                 break;
             case QEvent::Move:
-                if (auto *connection = x11Connection(); connection && centreWhenFramed &&
-                                                        m_window->frameGeometry() != m_window->geometry() &&
-                                                        !declaresFrames(connection)) {
+                if (auto *connection = x11Connection();
+                    connection && centreWhenFramed &&
+                    m_window->frameGeometry() != m_window->geometry() &&
+                    !declaresFrames(connection)) {
                     centreWhenFramed = false;
                     centreOnScreen(m_window);
                 }

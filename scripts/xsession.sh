@@ -76,14 +76,16 @@ start_openbox() {
 wm_name() {
     local check
     check=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | sed -n 's/.*window id # //p')
-    [ -n "$check" ] && xprop -id "$check" _NET_WM_NAME 2>/dev/null | sed -n 's/.* = "\(.*\)"$/\1/p' | grep .
+    [ -n "$check" ] &&
+        xprop -id "$check" _NET_WM_NAME 2>/dev/null | sed -n 's/.* = "\(.*\)"$/\1/p' | grep .
 }
 
 # The work area as "X Y W H": the whole screen where the window manager names none.
 work_area() {
     local area
     area=$(xprop -root _NET_WORKAREA | sed -n 's/.* = //p' | tr -d , | awk '{print $1, $2, $3, $4}')
-    [ -n "$area" ] || area="0 0 $(xdpyinfo | sed -n 's/^  dimensions: *\([0-9]*\)x\([0-9]*\) .*/\1 \2/p')"
+    [ -n "$area" ] ||
+        area="0 0 $(xdpyinfo | sed -n 's/^  dimensions: *\([0-9]*\)x\([0-9]*\) .*/\1 \2/p')"
     echo "$area"
 }
 
@@ -165,7 +167,8 @@ start_desktop() {
         mkdir -p "$settings"
         cp /etc/xdg/xfce4/panel/default.xml "$settings/xfce4-panel.xml"
         desktop_run xfce4-panel xfce4-panel
-        wait_for 60 panel_reserved || { desktop_unavailable="xfce4-panel reserved no room"; return 1; }
+        wait_for 60 panel_reserved ||
+            { desktop_unavailable="xfce4-panel reserved no room"; return 1; }
         ;;
     metacity | mutter | kwin)
         case $name in
@@ -188,7 +191,8 @@ start_desktop() {
     icewm)
         desktop_run icewm icewm
         await_wm icewm || return 1
-        wait_for 60 panel_reserved || { desktop_unavailable="icewm's taskbar reserved no room"; return 1; }
+        wait_for 60 panel_reserved ||
+            { desktop_unavailable="icewm's taskbar reserved no room"; return 1; }
         ;;
     i3)
         # no bar: i3bar shows workspaces, not windows
@@ -218,8 +222,10 @@ start_wayland_desktop() {
             --wayland-display "plorvik-$$" -- sh -c "$reporter"
         ;;
     esac
-    wait_for 60 test -s "$handed" ||
-        { desktop_unavailable="$name did not start: $(tail -n 3 "$session_dir/$name.log" | tr '\n' ' ')"; return 1; }
+    if ! wait_for 60 test -s "$handed"; then
+        desktop_unavailable="$name did not start: $(tail -n 3 "$session_dir/$name.log" | tr '\n' ' ')"
+        return 1
+    fi
     read -r DISPLAY XAUTHORITY <"$handed"
     export DISPLAY
     [ -z "$XAUTHORITY" ] || export XAUTHORITY

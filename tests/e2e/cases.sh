@@ -32,7 +32,7 @@ create() {
 main_back_at() {
     wait_for "$deadline" is_gone "$dialog" || fail "dialog stayed open"
     wait_for "$deadline" is_viewable "$main" || fail "main window did not come back"
-    wait_for "$deadline" test "$(client_geometry "$main")" = "$1" ||
+    wait_for "$deadline" stands_at "$main" "$1" ||
         fail "main window moved: $(client_geometry "$main"), was $1"
 }
 
@@ -99,17 +99,17 @@ case_over_other_application() {
     other=$(await_window xmessage)
     start_plorvik
     main=$(await_window plorvik)
-    topmost() { xprop -root _NET_CLIENT_LIST_STACKING | awk '{print $NF}'; }
-    wait_for "$deadline" test "$(($(topmost)))" = "$main" || fail "plorvik's window is not in front"
+    on_top() { [ "$(($(xprop -root _NET_CLIENT_LIST_STACKING | awk '{print $NF}')))" = "$1" ]; }
+    wait_for "$deadline" on_top "$main" || fail "plorvik's window is not in front"
     create Confirm
-    wait_for "$deadline" test "$(($(topmost)))" = "$dialog" || fail "the message is not in front"
+    wait_for "$deadline" on_top "$dialog" || fail "the message is not in front"
     key "$dialog" Return
     wait_for "$deadline" is_viewable "$main" || fail "main window did not come back"
     click "$main" $HELP
-    wait_for "$deadline" test "$(windows_titled plorvik | wc -l)" -eq 2 || fail "no hint"
+    wait_for "$deadline" titled_count plorvik 2 || fail "no hint"
     local hint
     hint=$(windows_titled plorvik | grep -vx "$main")
-    wait_for "$deadline" test "$(($(topmost)))" = "$hint" || fail "the hint is under plorvik's window"
+    wait_for "$deadline" on_top "$hint" || fail "the hint is under plorvik's window"
     key "$hint" Return
     wait_for "$deadline" is_gone "$hint" || fail "hint stayed open"
     click "$main" $EXIT
@@ -182,7 +182,7 @@ case_exact_titles() {
 case_usage_hint() {
     start_main
     click "$main" $HELP
-    wait_for "$deadline" test "$(windows_titled plorvik | wc -l)" -eq 2 || fail "no hint"
+    wait_for "$deadline" titled_count plorvik 2 || fail "no hint"
     local hint
     hint=$(windows_titled plorvik | grep -vx "$main")
     is_viewable "$main" || fail "main window left for the hint"

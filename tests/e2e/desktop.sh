@@ -60,7 +60,8 @@ off_centre() {
     read -r x y w h < <(client_geometry "$1")
     read -r left right top bottom < <(frame_around "$1")
     read -r ax ay aw ah < <(work_area)
-    echo $((2 * (x - left) + w + left + right - 2 * ax - aw)) $((2 * (y - top) + h + top + bottom - 2 * ay - ah))
+    echo $((2 * (x - left) + w + left + right - 2 * ax - aw)) \
+        $((2 * (y - top) + h + top + bottom - 2 * ay - ah))
 }
 
 centred() {
@@ -75,7 +76,8 @@ expect_centred() {
     local across down
     wait_for "$deadline" centred "$2" && return 0
     read -r across down < <(off_centre "$2")
-    fail "$1 not centred: $((across / 2)) px across, $((down / 2)) px down, frame $(frame_around "$2")"
+    fail "$1 not centred: $((across / 2)) px across, $((down / 2)) px down," \
+        "frame $(frame_around "$2")"
 }
 
 start_desktop "$desktop" || { echo "SKIPPED: $desktop: $desktop_unavailable"; exit 77; }
@@ -112,13 +114,13 @@ for ((cycle = 1; cycle <= CYCLES; cycle++)); do
     xdotool key Return
     wait_for "$deadline" is_gone "$dialog" || fail "cycle $cycle: Return left the message open"
     wait_for "$deadline" is_viewable "$main" || fail "cycle $cycle: main window did not come back"
-    wait_for "$deadline" test "$(client_geometry "$main")" = "$placed" ||
+    wait_for "$deadline" stands_at "$main" "$placed" ||
         fail "cycle $cycle: main window at $(client_geometry "$main"), was $placed"
     wait_for "$deadline" has_focus "$main" || fail "cycle $cycle: no focus after the message"
 done
 
 click "$main" $HELP
-wait_for "$deadline" test "$(windows_titled plorvik | wc -l)" -eq 2 || fail "no hint"
+wait_for "$deadline" titled_count plorvik 2 || fail "no hint"
 hint=$(windows_titled plorvik | grep -vx "$main")
 wait_for "$deadline" has_focus "$hint" || fail "hint not focused"
 wait_for "$deadline" stacked_above "$hint" "$main" || fail "hint under the main window"
@@ -132,7 +134,8 @@ session_track $!
 other=$(await_window xmessage)
 xdotool windowactivate --sync "$other"
 wait_for "$deadline" has_focus "$other" || fail "the other application did not take the focus"
-wait_for "$deadline" stacked_above "$main" "$other" || fail "main window under the other application"
+wait_for "$deadline" stacked_above "$main" "$other" ||
+    fail "main window under the other application"
 click "$main" $CREATE
 wait_for "$deadline" is_gone "$main" || fail "main window stayed on the screen"
 dialog=$(await_window Confirm)

@@ -64,6 +64,11 @@ windows_titled() {
     xdotool search --all --onlyvisible --name "^$(printf '%s' "$1" | sed 's/[]\/$*.^[]/\\&/g')\$" 2>/dev/null || true
 }
 
+# True if exactly N mapped windows have the title.
+titled_count() {
+    [ "$(windows_titled "$1" | wc -l)" -eq "$2" ]
+}
+
 window_titled() {
     local ids
     ids=$(windows_titled "$1")
@@ -106,6 +111,11 @@ has_state() {
 client_geometry() {
     xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
         /^  Width/{w=$2} /^  Height/{h=$2} END{print x, y, w, h}'
+}
+
+# True if the window's client area is exactly "X Y W H".
+stands_at() {
+    [ "$(client_geometry "$1")" = "$2" ]
 }
 
 # Frame extents as "LEFT RIGHT TOP BOTTOM".
