@@ -402,7 +402,7 @@ paste_with_owner() {
             local x y fx fy
             read -r x y _ < <(client_geometry "$main")
             read -r fx fy <<<"${!field}"
-            timeout 30 "$SELECTION_OWNER" "$mode" x --drop "$main" $((x + fx)) $((y + fy)) \
+            timeout "$deadline" "$SELECTION_OWNER" "$mode" x --drop "$main" $((x + fx)) $((y + fy)) \
                 >"$workdir/drop" 2>&1 || fail "$field: the drop did not end: $(cat "$workdir/drop")"
             kill -0 "$plorvik_pid" 2>/dev/null || fail "$field: plorvik died on a drop"
         fi
