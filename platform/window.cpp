@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/window.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
@@ -127,6 +129,18 @@ void skipTaskbarX11(xcb_connection_t *connection, QWidget *window, bool mapped)
     xcb_flush(connection);
 }
 
+// Asks again, behind Qt's back, for the client area at the place Qt last asked for: Qt skips a
+// request for the place it believes the window holds already.
+void moveAgainX11(xcb_connection_t *connection, QWidget *window, QPoint client)
+{
+    const QPoint native = client * window->devicePixelRatio();
+    const std::array<std::uint32_t, 2> place = {static_cast<std::uint32_t>(native.x()),
+                                                static_cast<std::uint32_t>(native.y())};
+    xcb_configure_window(connection, static_cast<xcb_window_t>(window->winId()),
+                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, place.data());
+    xcb_flush(connection);
+}
+
 void titleX11(xcb_connection_t *connection, QWidget *window, const QString &caption)
 {
     const auto &atom = atoms(connection);
@@ -139,15 +153,43 @@ void titleX11(xcb_connection_t *connection, QWidget *window, const QString &capt
     xcb_flush(connection);
 }
 
-// Asks the window manager how wide its frame around this not yet mapped window will be;
-// nothing if it does not say in time.
-std::optional<QMargins> frameExtentsX11(xcb_connection_t *connection, QWidget *window)
+// The frame the window manager has put, or will put, around the window.
+std::optional<QMargins> readFrameExtents(xcb_connection_t *connection, xcb_window_t id)
+{
+    XcbReply<xcb_get_property_reply_t> reply(
+        xcb_get_property_reply(connection,
+                               xcb_get_property(connection, 0, id,
+                                                atoms(connection)[NetFrameExtents],
+                                                XCB_ATOM_CARDINAL, 0, 4),
+                               nullptr),
+        &std::free);
+    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 16)
+        return std::nullopt;
+    const auto *e = static_cast<const std::uint32_t *>(xcb_get_property_value(reply.get()));
+    // left, right, top, bottom
+    return QMargins(static_cast<int>(e[0]), static_cast<int>(e[2]), static_cast<int>(e[1]),
+                    static_cast<int>(e[3]));
+}
+
+bool declaresFrames(xcb_connection_t *connection)
 {
     const auto &atom = atoms(connection);
     const std::vector<xcb_atom_t> supported =
         atomList(connection, rootOf(connection), atom[NetSupported]);
-    if (std::find(supported.begin(), supported.end(), atom[NetRequestFrameExtents]) ==
-        supported.end())
+    return std::find(supported.begin(), supported.end(), atom[NetFrameExtents]) != supported.end();
+}
+
+// Asks the window manager how wide its frame around this not yet mapped window will be;
+// nothing if it does not say in time. A window manager that once left the question
+// unanswered is not asked again.
+std::optional<QMargins> frameExtentsX11(xcb_connection_t *connection, QWidget *window)
+{
+    static bool unanswered = false;
+    const auto &atom = atoms(connection);
+    const std::vector<xcb_atom_t> supported =
+        atomList(connection, rootOf(connection), atom[NetSupported]);
+    if (unanswered || std::find(supported.begin(), supported.end(), atom[NetRequestFrameExtents]) ==
+                          supported.end())
         return std::nullopt;
     const auto id = static_cast<xcb_window_t>(window->winId());
     sendToRoot(connection, id, atom[NetRequestFrameExtents], {0, 0, 0, 0, 0});
@@ -158,22 +200,41 @@ std::optional<QMargins> frameExtentsX11(xcb_connection_t *connection, QWidget *w
     // then less and less often.
     unsigned long pause = 50;
     while (waited.elapsed() < 250) {
-        XcbReply<xcb_get_property_reply_t> reply(
-            xcb_get_property_reply(connection,
-                                   xcb_get_property(connection, 0, id, atom[NetFrameExtents],
-                                                    XCB_ATOM_CARDINAL, 0, 4),
-                                   nullptr),
-            &std::free);
-        if (reply && reply->format == 32 && xcb_get_property_value_length(reply.get()) == 16) {
-            const auto *e = static_cast<const std::uint32_t *>(xcb_get_property_value(reply.get()));
-            // left, right, top, bottom
-            return QMargins(static_cast<int>(e[0]), static_cast<int>(e[2]),
-                            static_cast<int>(e[1]), static_cast<int>(e[3]));
-        }
+        if (auto extents = readFrameExtents(connection, id))
+            return extents;
         QThread::usleep(pause);
         pause = std::min(pause * 2, 1000UL);
     }
+    unanswered = true;
     return std::nullopt;
+}
+
+// The window manager frames windows of one kind alike.
+std::map<int, QMargins> &framesByKind()
+{
+    static std::map<int, QMargins> frames;
+    return frames;
+}
+
+int frameKind(const QWidget *window)
+{
+    return window->windowFlags().toInt();
+}
+
+// Places the window so that, with this frame around it, it stands in the middle of its screen's
+// available area.
+void placeCentred(QWidget *window, QMargins frame)
+{
+    const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QSize outer = window->size().grownBy(frame);
+    // Placed by its client area, which Qt positions the same way whether or not the window
+    // manager has framed the window yet.
+    const QPoint client(area.x() + (area.width() - outer.width()) / 2 + frame.left(),
+                        area.y() + (area.height() - outer.height()) / 2 + frame.top());
+    window->setGeometry(QRect(client, window->size()));
 }
 
 // --- per-window state --------------------------------------------------------------------------
@@ -191,17 +252,38 @@ public:
 
     static WindowKeeper *of(QWidget *window)
     {
+        if (auto *keeper = find(window))
+            return keeper;
+        return new WindowKeeper(window);
+    }
+
+    static WindowKeeper *find(QWidget *window)
+    {
         const auto children = window->findChildren<QObject *>(name(), Qt::FindDirectChildrenOnly);
         for (QObject *child : children)
             if (auto *keeper = dynamic_cast<WindowKeeper *>(child))
                 return keeper;
-        return new WindowKeeper(window);
+        return nullptr;
     }
 
     bool skipTaskbar = false;
     bool centreWhenFramed = false;
     std::optional<QString> caption; // set once the window's title is ours to write
     std::optional<QPoint> hiddenAt;
+
+    // The window manager has made the frame known, or changed it: a window placed without
+    // knowing its frame is placed again.
+    void framed(xcb_connection_t *connection)
+    {
+        if (!centreWhenFramed)
+            return;
+        if (const auto frame =
+                readFrameExtents(connection, static_cast<xcb_window_t>(m_window->winId()))) {
+            centreWhenFramed = false;
+            framesByKind()[frameKind(m_window)] = *frame;
+            placeCentred(m_window, *frame);
+        }
+    }
 
     void applyCaption()
     {
@@ -216,17 +298,24 @@ protected:
         if (watched == m_window) {
             switch (event->type()) {
             case QEvent::Show: // sent just before the window is mapped
-                if (auto *connection = x11Connection(); connection && skipTaskbar)
+                if (auto *connection = x11Connection(); connection && skipTaskbar) {
                     skipTaskbarX11(connection, m_window, false);
+                    // Some window managers (openbox) give a new window the focus only if it
+                    // is on the taskbar; asking for it, which Qt does once the window is
+                    // mapped, they take as the user's wish. Qt then hands the focus on to the
+                    // control that had it when the window was hidden.
+                    m_window->activateWindow();
+                }
                 applyCaption();
                 break;
             case QEvent::WindowTitleChange:
                 applyCaption();
                 break;
             case QEvent::Move:
-                // The window manager framed the window only after it was placed: place it
-                // again, now that the frame is known.
-                if (centreWhenFramed && m_window->frameGeometry() != m_window->geometry()) {
+                if (auto *connection = x11Connection();
+                    connection && centreWhenFramed &&
+                    m_window->frameGeometry() != m_window->geometry() &&
+                    !declaresFrames(connection)) {
                     centreWhenFramed = false;
                     centreOnScreen(m_window);
                 }
@@ -244,11 +333,59 @@ private:
     QWidget *m_window;
 };
 
+// Not every window manager answers the request for frame extents before mapping (kwin does not
+// offer it, fluxbox offers it and stays silent), and some frame a window only after mapping it
+// without moving it; they announce the frame by setting _NET_FRAME_EXTENTS on the window. One
+// that declares no frames (i3) moves the window into its frame, which Qt then measures.
+class FrameWatcher final : public QAbstractNativeEventFilter
+{
+public:
+    static void ensure(xcb_connection_t *connection)
+    {
+        static FrameWatcher *watcher = nullptr;
+        if (watcher)
+            return;
+        watcher = new FrameWatcher(connection);
+        QCoreApplication::instance()->installNativeEventFilter(watcher);
+    }
+
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
+    {
+        if (eventType != "xcb_generic_event_t")
+            return false;
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+            return false;
+        const auto *property = reinterpret_cast<const xcb_property_notify_event_t *>(event);
+        if (property->atom != m_frameExtents)
+            return false;
+        if (QWidget *window = QWidget::find(static_cast<WId>(property->window)))
+            if (WindowKeeper *keeper = WindowKeeper::find(window))
+                keeper->framed(m_connection);
+        return false;
+    }
+
+private:
+    explicit FrameWatcher(xcb_connection_t *connection)
+        : m_connection(connection), m_frameExtents(atoms(connection)[NetFrameExtents])
+    {
+    }
+
+    xcb_connection_t *m_connection;
+    xcb_atom_t m_frameExtents;
+};
+
 } // namespace
 
 void hideFromTaskbar(QWidget *window)
 {
     WindowKeeper::of(window)->skipTaskbar = true;
+    // mutter puts every dialog on the taskbar unless it stands over a mapped window of its
+    // application, whatever the dialog asks, and plorvik's messages stand alone; a normal
+    // window it leaves off when asked. Modal the window stays, which Qt tells the window
+    // manager by the window's state and enforces on its own.
+    if (window->windowType() == Qt::Dialog && !window->isVisible())
+        window->setWindowFlags((window->windowFlags() & ~Qt::WindowType_Mask) | Qt::Window);
     if (auto *connection = x11Connection(); connection && window->isVisible())
         skipTaskbarX11(connection, window, true);
 }
@@ -281,48 +418,45 @@ void centreOnScreen(QWidget *window)
         frame = QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
                          outer.right() - inner.right(), outer.bottom() - inner.bottom());
     } else if (auto *connection = x11Connection()) {
-        // The window manager frames windows of one kind alike, so asking it (a wait on its
-        // answer) is needed once per kind; a window whose frame turns out otherwise is placed
-        // again when it is framed.
-        static std::map<int, QMargins> framesByKind;
-        const int kind = window->windowFlags().toInt();
+        // Asking the window manager (a wait on its answer) is needed once per kind; a window
+        // whose frame turns out otherwise is placed again when it is framed.
+        const int kind = frameKind(window);
         std::optional<QMargins> extents;
         bool known = false;
-        if (const auto found = framesByKind.find(kind); found != framesByKind.end()) {
+        if (const auto found = framesByKind().find(kind); found != framesByKind().end()) {
             extents = found->second;
             known = true;
         } else if ((extents = frameExtentsX11(connection, window))) {
-            framesByKind.emplace(kind, *extents);
+            framesByKind().emplace(kind, *extents);
         }
         WindowKeeper::of(window)->centreWhenFramed = !extents || known;
+        FrameWatcher::ensure(connection);
         frame = extents.value_or(QMargins());
     }
-    const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect area = screen->availableGeometry();
-    const QSize outer = window->size().grownBy(frame);
-    // Placed by its client area, which Qt positions the same way whether or not the window
-    // manager has framed the window yet.
-    const QPoint client(area.x() + (area.width() - outer.width()) / 2 + frame.left(),
-                        area.y() + (area.height() - outer.height()) / 2 + frame.top());
-    window->setGeometry(QRect(client, window->size()));
+    placeCentred(window, frame);
 }
 
 void hideWindow(QWidget *window)
 {
-    WindowKeeper::of(window)->hiddenAt = window->geometry().topLeft();
+    auto *keeper = WindowKeeper::of(window);
+    keeper->hiddenAt = window->geometry().topLeft();
+    keeper->centreWhenFramed = false;
     window->hide();
 }
 
 void showWindow(QWidget *window)
 {
     auto *keeper = WindowKeeper::of(window);
-    if (keeper->hiddenAt) {
-        window->setGeometry(QRect(*keeper->hiddenAt, window->size()));
-        keeper->hiddenAt.reset();
-    }
+    const std::optional<QPoint> clientAt = keeper->hiddenAt;
+    keeper->hiddenAt.reset();
+    if (clientAt)
+        window->setGeometry(QRect(*clientAt, window->size()));
     window->show();
+    // A window manager that declares no frames (i3) puts the frame of a window being mapped
+    // where the window asks its client area to be: down and right of the old place by the
+    // frame, each time. A window already mapped it moves as asked.
+    if (auto *connection = x11Connection(); connection && clientAt && !declaresFrames(connection))
+        moveAgainX11(connection, window, *clientAt);
 }
 
 } // namespace platform

@@ -18,6 +18,8 @@ run_packages=(
 test_packages=(
     # real-window tests: X server, window manager and the tools that drive them
     xvfb xauth openbox xdotool wmctrl x11-utils x11-xserver-utils xclip imagemagick procps
+    # the desktop matrix: window managers, their panels, and Wayland compositors with XWayland
+    xfwm4 xfce4-panel metacity mutter kwin-x11 kwin-wayland fluxbox icewm i3-wm tint2 xwayland
     # the layout the tests and the benchmark click, read from the window's layout file
     python3
     # reading the accessibility tree as a screen reader does

@@ -4,23 +4,6 @@
 # Usage: cases.sh CASE   (PLORVIK names the binary, ARTIFACTS the folder for screenshots)
 source "$(dirname "$0")/lib.sh"
 
-# Client positions on the main window, from its layout: the middle of a control, or of a radio
-# button's indicator, where a click always lands.
-: "${LAYOUT:?the layout file the build writes}"
-source "$LAYOUT"
-centre() {
-    local x y w h
-    read -r x y w h <<<"${!1}"
-    echo "$((x + w / 2)) $((y + h / 2))"
-}
-indicator() {
-    local x y w h
-    read -r x y w h <<<"${!1}"
-    echo "$((x + 6)) $((y + h / 2))"
-}
-CREATE=$(centre Button1) HELP=$(centre Button3) EXIT=$(centre Button2) MEMO=$(centre Memo1)
-WARNING=$(indicator RadioButton1) CUSTOM=$(indicator RadioButton5) CAPTION_FIELD=$(centre Edit1)
-CLIENT_SIZE=$(read -r _ _ w h <<<"$ClientArea" && echo "$w $h")
 column() { # column() COLUMN ROW, rows 0 (OK) to 10 (Help)
     local first=(0 7 18 29) help=(0 39 40 41)
     if [ "$2" -eq 10 ]; then
@@ -38,22 +21,22 @@ start_main() {
     start_x "$@"
     start_plorvik "${plorvik_args[@]}"
     main=$(await_window plorvik)
-    wait_for 10 is_viewable "$main" || fail "main window not viewable"
+    wait_for "$deadline" is_viewable "$main" || fail "main window not viewable"
 }
 
 # Presses Create and waits for the main window to leave and the dialog to come.
 create() {
     click "$main" $CREATE
-    wait_for 10 is_gone "$main" || fail "main window stayed on the screen"
+    wait_for "$deadline" is_gone "$main" || fail "main window stayed on the screen"
     dialog=$(await_window "$1")
-    wait_for 5 has_state "$dialog" _NET_WM_STATE_SKIP_TASKBAR || fail "dialog on the taskbar"
+    wait_for "$deadline" has_state "$dialog" _NET_WM_STATE_SKIP_TASKBAR || fail "dialog on the taskbar"
 }
 
 # Waits for the dialog to close and the main window to stand where it stood.
 main_back_at() {
-    wait_for 10 is_gone "$dialog" || fail "dialog stayed open"
-    wait_for 10 is_viewable "$main" || fail "main window did not come back"
-    wait_for 5 test "$(client_geometry "$main")" = "$1" ||
+    wait_for "$deadline" is_gone "$dialog" || fail "dialog stayed open"
+    wait_for "$deadline" is_viewable "$main" || fail "main window did not come back"
+    wait_for "$deadline" stands_at "$main" "$1" ||
         fail "main window moved: $(client_geometry "$main"), was $1"
 }
 
@@ -120,19 +103,19 @@ case_over_other_application() {
     other=$(await_window xmessage)
     start_plorvik
     main=$(await_window plorvik)
-    topmost() { xprop -root _NET_CLIENT_LIST_STACKING | awk '{print $NF}'; }
-    wait_for 5 test "$(($(topmost)))" = "$main" || fail "plorvik's window is not in front"
+    on_top() { [ "$(($(xprop -root _NET_CLIENT_LIST_STACKING | awk '{print $NF}')))" = "$1" ]; }
+    wait_for "$deadline" on_top "$main" || fail "plorvik's window is not in front"
     create Confirm
-    wait_for 5 test "$(($(topmost)))" = "$dialog" || fail "the message is not in front"
+    wait_for "$deadline" on_top "$dialog" || fail "the message is not in front"
     key "$dialog" Return
-    wait_for 10 is_viewable "$main" || fail "main window did not come back"
+    wait_for "$deadline" is_viewable "$main" || fail "main window did not come back"
     click "$main" $HELP
-    wait_for 10 test "$(windows_titled plorvik | wc -l)" -eq 2 || fail "no hint"
+    wait_for "$deadline" titled_count plorvik 2 || fail "no hint"
     local hint
     hint=$(windows_titled plorvik | grep -vx "$main")
-    wait_for 5 test "$(($(topmost)))" = "$hint" || fail "the hint is under plorvik's window"
+    wait_for "$deadline" on_top "$hint" || fail "the hint is under plorvik's window"
     key "$hint" Return
-    wait_for 10 is_gone "$hint" || fail "hint stayed open"
+    wait_for "$deadline" is_gone "$hint" || fail "hint stayed open"
     click "$main" $EXIT
     expect_exit 0
 }
@@ -164,7 +147,7 @@ case_custom_caption() {
     hint=$(await_window X)
     is_viewable "$main" || fail "main window left for the hint"
     key "$hint" Return
-    wait_for 10 is_gone "$hint" || fail "hint stayed open"
+    wait_for "$deadline" is_gone "$hint" || fail "hint stayed open"
     click "$main" $WARNING
     create Warning
     [ "$(title_of "$dialog")" = Warning ] || fail "warning title '$(title_of "$dialog")'"
@@ -187,8 +170,8 @@ case_exact_titles() {
         key "$main" BackSpace
         [ -z "$caption" ] || xdotool type "$caption"
         click "$main" $CREATE
-        wait_for 10 is_gone "$main" || fail "main window stayed on the screen"
-        wait_for 10 bash -c "xdotool search --onlyvisible --classname '^plorvik\$' | grep -q ." ||
+        wait_for "$deadline" is_gone "$main" || fail "main window stayed on the screen"
+        wait_for "$deadline" bash -c "xdotool search --onlyvisible --classname '^plorvik\$' | grep -q ." ||
             fail "no message for '$caption'"
         dialog=$(xdotool search --onlyvisible --classname '^plorvik$' | head -n1)
         shown=$(title_of "$dialog")
@@ -203,14 +186,14 @@ case_exact_titles() {
 case_usage_hint() {
     start_main
     click "$main" $HELP
-    wait_for 10 test "$(windows_titled plorvik | wc -l)" -eq 2 || fail "no hint"
+    wait_for "$deadline" titled_count plorvik 2 || fail "no hint"
     local hint
     hint=$(windows_titled plorvik | grep -vx "$main")
     is_viewable "$main" || fail "main window left for the hint"
     has_state "$hint" _NET_WM_STATE_SKIP_TASKBAR || fail "hint on the taskbar"
     screenshot "$hint" usage-hint
     key "$hint" Escape
-    wait_for 10 is_gone "$hint" || fail "Esc left the hint open"
+    wait_for "$deadline" is_gone "$hint" || fail "Esc left the hint open"
     is_viewable "$main" || fail "main window gone after the hint"
     click "$main" $EXIT
     expect_exit 0
@@ -229,7 +212,7 @@ case_keyboard() {
     printf 'stale' | xclip -selection clipboard
     create Confirm
     key "$dialog" ctrl+c
-    wait_for 5 bash -c 'xclip -o -selection clipboard | grep -qx "Yes   No   Ignore   "' ||
+    wait_for "$deadline" bash -c 'xclip -o -selection clipboard | grep -qx "Yes   No   Ignore   "' ||
         fail "clipboard holds: $(xclip -o -selection clipboard)"
     [ "$(xclip -o -selection clipboard | sed -n 2p)" = Confirm ] || fail "caption not copied"
     is_viewable "$dialog" || fail "Ctrl+C closed the dialog"
@@ -242,6 +225,27 @@ case_keyboard() {
     key "$dialog" Escape
     main_back_at "$placed"
     click "$main" $EXIT
+    expect_exit 0
+}
+
+# Keyboard only, nothing clicked or activated from outside: the window has the focus at start,
+# and after each message it has it back on the control that had it, so Create follows Create.
+case_focus() {
+    start_main
+    local placed round
+    placed=$(client_geometry "$main")
+    wait_for "$deadline" has_focus "$main" || fail "no focus at start"
+    xdotool key Tab space # from the checked type to Create
+    for round in 1 2; do
+        [ "$round" = 1 ] || xdotool key space
+        wait_for "$deadline" is_gone "$main" || fail "round $round: Create not pressed"
+        dialog=$(await_window Confirm)
+        wait_for "$deadline" has_focus "$dialog" || fail "round $round: message not focused"
+        xdotool key Return
+        main_back_at "$placed"
+        wait_for "$deadline" has_focus "$main" || fail "round $round: no focus after the message"
+    done
+    xdotool key alt+F4
     expect_exit 0
 }
 
@@ -290,17 +294,17 @@ case_high_dpi() {
         fi
         start_plorvik
         main=$(await_window plorvik)
-        wait_for 10 is_viewable "$main" || fail "main window not viewable"
+        wait_for "$deadline" is_viewable "$main" || fail "main window not viewable"
         local x y w h
         read -r x y w h < <(client_geometry "$main")
         [ "$w $h" = "$(scaled 2 $CLIENT_SIZE)" ] || fail "$how: client area $w x $h"
         screenshot "$main" "main-window-2x-$how"
         xdotool mousemove --window "$main" $(scaled 2 $CREATE) click 1
-        wait_for 10 is_gone "$main" || fail "Create did not hide the window"
+        wait_for "$deadline" is_gone "$main" || fail "Create did not hide the window"
         dialog=$(await_window Confirm)
         screenshot "$dialog" "dialog-2x-$how"
         key "$dialog" Return
-        wait_for 10 is_viewable "$main" || fail "main window did not come back"
+        wait_for "$deadline" is_viewable "$main" || fail "main window did not come back"
         xdotool mousemove --window "$main" $(scaled 2 $EXIT) click 1
         expect_exit 0
         session_stop
@@ -322,7 +326,7 @@ case_accessibility() {
     create Confirm
     /usr/bin/python3 "$(dirname "$0")/atspi_tree.py" dialog
     key "$dialog" Return
-    wait_for 10 is_viewable "$main" || fail "main window did not come back"
+    wait_for "$deadline" is_viewable "$main" || fail "main window did not come back"
     click "$main" $EXIT
     expect_exit 0
 }
@@ -375,7 +379,7 @@ paste_with_owner() {
     "$SELECTION_OWNER" "${mode/none/refuse}" x >"$workdir/owner" 2>&1 &
     local owner=$!
     session_track $owner
-    wait_for 10 grep -qx ready "$workdir/owner" || fail "the selection owner did not start"
+    wait_for "$deadline" grep -qx ready "$workdir/owner" || fail "the selection owner did not start"
     if [ "$mode" = none ]; then
         kill $owner
         wait $owner || true
@@ -388,7 +392,7 @@ paste_with_owner() {
             middle) xdotool mousemove --window "$main" ${!field} click 2 ;;
             menu)
                 key "$main" Menu
-                wait_for 10 popup_open || fail "$field: no context menu"
+                wait_for "$deadline" popup_open || fail "$field: no context menu"
                 xdotool key --clearmodifiers p
                 # Paste is greyed out when there is nothing to paste: the menu stays open then
                 wait_for 2 bash -c '! popup_open' || xdotool key --clearmodifiers Escape
@@ -402,7 +406,7 @@ paste_with_owner() {
             local x y fx fy
             read -r x y _ < <(client_geometry "$main")
             read -r fx fy <<<"${!field}"
-            timeout 30 "$SELECTION_OWNER" "$mode" x --drop "$main" $((x + fx)) $((y + fy)) \
+            timeout "$deadline" "$SELECTION_OWNER" "$mode" x --drop "$main" $((x + fx)) $((y + fy)) \
                 >"$workdir/drop" 2>&1 || fail "$field: the drop did not end: $(cat "$workdir/drop")"
             kill -0 "$plorvik_pid" 2>/dev/null || fail "$field: plorvik died on a drop"
         fi
@@ -411,12 +415,12 @@ paste_with_owner() {
     pasted=""
     case $mode in text | slow) pasted=xxxxx ;; esac
     click "$main" $CREATE
-    wait_for 20 is_gone "$main" || fail "main window stayed on the screen"
-    wait_for 20 bash -c "xdotool search --onlyvisible --classname '^plorvik\$' | grep -q ." ||
+    wait_for "$deadline" is_gone "$main" || fail "main window stayed on the screen"
+    wait_for "$deadline" bash -c "xdotool search --onlyvisible --classname '^plorvik\$' | grep -q ." ||
         fail "no message"
     dialog=$(xdotool search --onlyvisible --classname '^plorvik$' | head -n1)
     key "$dialog" ctrl+c
-    wait_for 10 bash -c 'xclip -o -selection clipboard 2>/dev/null | sed -n 2p | grep -q .' ||
+    wait_for "$deadline" bash -c 'xclip -o -selection clipboard 2>/dev/null | sed -n 2p | grep -q .' ||
         fail "the message was not copied"
     local copied caption text
     copied=$(xclip -o -selection clipboard)
@@ -425,7 +429,7 @@ paste_with_owner() {
     [ "$caption" = "$(sorted_letters "C$pasted")" ] || fail "caption holds '$caption'"
     [ "$text" = "$(sorted_letters "M$pasted")" ] || fail "memo holds '$text'"
     key "$dialog" Escape
-    wait_for 20 is_viewable "$main" || fail "main window did not come back"
+    wait_for "$deadline" is_viewable "$main" || fail "main window did not come back"
     click "$main" $EXIT
     expect_exit 0
 }

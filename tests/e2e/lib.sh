@@ -11,6 +11,28 @@ mkdir -p "$ARTIFACTS"
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xsession.sh"
 workdir=$session_dir
 plorvik_env=()
+# How long one step may take before it counts as failed: long enough for a sanitizer build on
+# a busy two-core machine (laying out a megabyte of message text is the slowest step), and
+# waited out only when something is wrong.
+deadline=60
+
+# Client positions on the main window, from its layout: the middle of a control, or of a radio
+# button's indicator, where a click always lands.
+: "${LAYOUT:?the layout file the build writes}"
+source "$LAYOUT"
+centre() {
+    local x y w h
+    read -r x y w h <<<"${!1}"
+    echo "$((x + w / 2)) $((y + h / 2))"
+}
+indicator() {
+    local x y w h
+    read -r x y w h <<<"${!1}"
+    echo "$((x + 6)) $((y + h / 2))"
+}
+CREATE=$(centre Button1) HELP=$(centre Button3) EXIT=$(centre Button2) MEMO=$(centre Memo1)
+WARNING=$(indicator RadioButton1) CUSTOM=$(indicator RadioButton5) CAPTION_FIELD=$(centre Edit1)
+CLIENT_SIZE=$(read -r _ _ w h <<<"$ClientArea" && echo "$w $h")
 
 fail() {
     echo "FAIL: $*" >&2
@@ -49,7 +71,7 @@ start_plorvik() {
 # Waits for plorvik to end and checks its exit status.
 expect_exit() {
     local expected=$1 status=0
-    wait_for 10 bash -c "! kill -0 $plorvik_pid" || fail "plorvik did not end"
+    wait_for "$deadline" bash -c "! kill -0 $plorvik_pid" || fail "plorvik did not end"
     wait "$plorvik_pid" || status=$?
     cat "$workdir/plorvik.log" >&2
     [ "$status" -eq "$expected" ] || fail "exit status $status, expected $expected"
@@ -60,6 +82,11 @@ windows_titled() {
     xdotool search --all --onlyvisible --name "^$(printf '%s' "$1" | sed 's/[]\/$*.^[]/\\&/g')\$" 2>/dev/null || true
 }
 
+# True if exactly N mapped windows have the title.
+titled_count() {
+    [ "$(windows_titled "$1" | wc -l)" -eq "$2" ]
+}
+
 window_titled() {
     local ids
     ids=$(windows_titled "$1")
@@ -68,7 +95,7 @@ window_titled() {
 
 # Waits until exactly one mapped window has the title, and prints its id.
 await_window() {
-    wait_for "${2:-10}" window_titled "$1" || fail "no window titled '$1'"
+    wait_for "${2:-$deadline}" window_titled "$1" || fail "no window titled '$1'"
     window_titled "$1"
 }
 
@@ -89,6 +116,11 @@ title_of() {
     printf '%s\n' "$property" | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p'
 }
 
+# True if the window holds the keyboard focus.
+has_focus() {
+    [ "$(xdotool getwindowfocus)" = "$(($1))" ]
+}
+
 has_state() {
     xprop -id "$1" _NET_WM_STATE | grep -q "$2"
 }
@@ -97,6 +129,11 @@ has_state() {
 client_geometry() {
     xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
         /^  Width/{w=$2} /^  Height/{h=$2} END{print x, y, w, h}'
+}
+
+# True if the window's client area is exactly "X Y W H".
+stands_at() {
+    [ "$(client_geometry "$1")" = "$2" ]
 }
 
 # Frame extents as "LEFT RIGHT TOP BOTTOM".
@@ -121,7 +158,8 @@ key() {
 screenshot() {
     local id=$1 name=$2 x y w h left right top bottom
     read -r x y w h < <(client_geometry "$id")
-    read -r left right top bottom < <(frame_extents "$id" || echo 0 0 0 0)
+    read -r left right top bottom < <(frame_extents "$id") || read -r left right top bottom <<<"0 0 0 0"
+    # a rootless XWayland server has no root image to cut from: then the window alone
     import -window root -crop "$((w + left + right))x$((h + top + bottom))+$((x - left))+$((y - top))" \
-        "$ARTIFACTS/$name.png"
+        "$ARTIFACTS/$name.png" 2>/dev/null || import -window "$id" "$ARTIFACTS/$name.png"
 }

@@ -1,0 +1,149 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# The real plorvik on one desktop of the matrix, used by keyboard as far as a keyboard goes.
+# Usage: desktop.sh DESKTOP   (PLORVIK names the binary, ARTIFACTS the folder for screenshots)
+# Exits 77 when the desktop cannot run on this machine.
+source "$(dirname "$0")/lib.sh"
+
+desktop=$1
+CYCLES=10
+
+# The window's top-level ancestor: its frame, where the window manager made one.
+frame_of() {
+    local id=$(($1)) tree root parent
+    while tree=$(xwininfo -id "$id" -tree); do
+        root=$(printf '%s\n' "$tree" | sed -n 's/^  Root window id: \(0x[0-9a-f]*\).*/\1/p')
+        parent=$(printf '%s\n' "$tree" | sed -n 's/^  Parent window id: \(0x[0-9a-f]*\).*/\1/p')
+        [ $((parent)) -ne $((root)) ] || break
+        id=$((parent))
+    done
+    echo "$id"
+}
+
+# True if the first window stands in front of the second in the X server's stacking order.
+stacked_above() {
+    local upper lower order
+    upper=$(frame_of "$1") lower=$(frame_of "$2")
+    order=$(xwininfo -root -children | sed -n 's/^     \(0x[0-9a-f]*\) .*/\1/p' |
+        while read -r id; do echo $((id)); done)
+    # xwininfo lists the top first
+    [ "$(printf '%s\n' "$order" | grep -nx "$upper" | cut -d: -f1)" -lt \
+        "$(printf '%s\n' "$order" | grep -nx "$lower" | cut -d: -f1)" ]
+}
+
+# The taskbar shows the windows that the window manager lists and does not mark to be skipped:
+# the panels read exactly these two properties, which the window manager keeps.
+on_taskbar() {
+    xprop -root _NET_CLIENT_LIST | grep -qi "$(printf '0x%x' "$1")" &&
+        ! has_state "$1" _NET_WM_STATE_SKIP_TASKBAR
+}
+
+# The frame around the window as "LEFT RIGHT TOP BOTTOM": as the window manager declares it,
+# or, where it declares none (i3), as the window's top-level ancestor encloses it.
+frame_around() {
+    local extents fx fy fw fh x y w h
+    extents=$(frame_extents "$1")
+    if [ -n "$extents" ]; then
+        echo "$extents"
+        return
+    fi
+    read -r fx fy fw fh < <(client_geometry "$(frame_of "$1")")
+    read -r x y w h < <(client_geometry "$1")
+    echo $((x - fx)) $((fx + fw - x - w)) $((y - fy)) $((fy + fh - y - h))
+}
+
+# How far the window's frame stands from the middle of the work area, as "ACROSS DOWN" in
+# half pixels.
+off_centre() {
+    local x y w h left right top bottom ax ay aw ah
+    read -r x y w h < <(client_geometry "$1")
+    read -r left right top bottom < <(frame_around "$1")
+    read -r ax ay aw ah < <(work_area)
+    echo $((2 * (x - left) + w + left + right - 2 * ax - aw)) \
+        $((2 * (y - top) + h + top + bottom - 2 * ay - ah))
+}
+
+centred() {
+    local across down
+    read -r across down < <(off_centre "$1")
+    [ "${across#-}" -le 4 ] && [ "${down#-}" -le 4 ]
+}
+
+# Centred by the frame within 2 px; the window manager may frame the window a moment after
+# mapping it.
+expect_centred() {
+    local across down
+    wait_for "$deadline" centred "$2" && return 0
+    read -r across down < <(off_centre "$2")
+    fail "$1 not centred: $((across / 2)) px across, $((down / 2)) px down," \
+        "frame $(frame_around "$2")"
+}
+
+start_desktop "$desktop" || { echo "SKIPPED: $desktop: $desktop_unavailable"; exit 77; }
+window_manager=yes
+echo "desktop: $desktop, window manager $(wm_name), work area $(work_area)"
+# i3 keeps no taskbar (its bar shows workspaces) and offers no skip-taskbar state: there the
+# windows are off the taskbar because there is none, which is checked rather than assumed.
+if [ "$desktop" = i3 ]; then
+    ! xprop -root _NET_SUPPORTED | grep -q _NET_WM_STATE_SKIP_TASKBAR ||
+        fail "i3 offers skip-taskbar now: check it as under the others"
+fi
+
+start_plorvik
+main=$(await_window plorvik)
+wait_for "$deadline" is_viewable "$main" || fail "main window not viewable"
+wait_for "$deadline" has_focus "$main" || fail "no focus at start"
+expect_centred "main window" "$main"
+stays_false 1 on_taskbar "$main" || fail "main window on the taskbar"
+placed=$(client_geometry "$main")
+screenshot "$main" "$desktop-main-window"
+
+# Create by keyboard, then the same control again and again.
+xdotool key Tab space
+for ((cycle = 1; cycle <= CYCLES; cycle++)); do
+    [ "$cycle" = 1 ] || xdotool key space
+    wait_for "$deadline" is_gone "$main" || fail "cycle $cycle: main window stayed on the screen"
+    dialog=$(await_window Confirm)
+    wait_for "$deadline" has_focus "$dialog" || fail "cycle $cycle: message not focused"
+    if [ "$cycle" = 1 ]; then
+        expect_centred message "$dialog"
+        stays_false 1 on_taskbar "$dialog" || fail "message on the taskbar"
+        screenshot "$dialog" "$desktop-message"
+    fi
+    xdotool key Return
+    wait_for "$deadline" is_gone "$dialog" || fail "cycle $cycle: Return left the message open"
+    wait_for "$deadline" is_viewable "$main" || fail "cycle $cycle: main window did not come back"
+    wait_for "$deadline" stands_at "$main" "$placed" ||
+        fail "cycle $cycle: main window at $(client_geometry "$main"), was $placed"
+    wait_for "$deadline" has_focus "$main" || fail "cycle $cycle: no focus after the message"
+done
+
+click "$main" $HELP
+wait_for "$deadline" titled_count plorvik 2 || fail "no hint"
+hint=$(windows_titled plorvik | grep -vx "$main")
+wait_for "$deadline" has_focus "$hint" || fail "hint not focused"
+wait_for "$deadline" stacked_above "$hint" "$main" || fail "hint under the main window"
+stays_false 1 on_taskbar "$hint" || fail "hint on the taskbar"
+xdotool key Return
+wait_for "$deadline" is_gone "$hint" || fail "Return left the hint open"
+
+# Another application comes to the front; plorvik's window stays above it.
+xmessage -geometry 900x700+190+160 "another application" >/dev/null 2>&1 &
+session_track $!
+other=$(await_window xmessage)
+xdotool windowactivate --sync "$other"
+wait_for "$deadline" has_focus "$other" || fail "the other application did not take the focus"
+wait_for "$deadline" stacked_above "$main" "$other" ||
+    fail "main window under the other application"
+click "$main" $CREATE
+wait_for "$deadline" is_gone "$main" || fail "main window stayed on the screen"
+dialog=$(await_window Confirm)
+wait_for "$deadline" has_focus "$dialog" || fail "message over the other application not focused"
+wait_for "$deadline" stacked_above "$dialog" "$other" || fail "message under the other application"
+has_state "$dialog" _NET_WM_STATE_MODAL || fail "message not modal"
+xdotool key Return
+wait_for "$deadline" is_viewable "$main" || fail "main window did not come back"
+
+click "$main" $EXIT
+expect_exit 0
+echo "PASS: $desktop"
