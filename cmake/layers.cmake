@@ -5,7 +5,9 @@
 # including a widget, the composer including a window) does not compile.
 function(plorvik_layer target layer)
     set(root ${PROJECT_BINARY_DIR}/layers/${layer})
-    file(MAKE_DIRECTORY ${root})
-    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${layer} ${root}/${layer} SYMBOLIC)
+    if(NOT EXISTS ${root}/${layer})
+        file(MAKE_DIRECTORY ${root})
+        file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${layer} ${root}/${layer} SYMBOLIC)
+    endif()
     target_include_directories(${target} PUBLIC ${root})
 endfunction()

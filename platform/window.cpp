@@ -1,213 +1,19 @@
 // SPDX-License-Identifier: MIT
 #include "platform/window.h"
 
-#include <QAbstractNativeEventFilter>
-#include <QCoreApplication>
-#include <QElapsedTimer>
+#include "platform/x11/x11.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QThread>
 #include <QWidget>
 
-#include <xcb/xcb.h>
-
-#include <algorithm>
-#include <array>
-#include <cstdlib>
-#include <cstring>
 #include <map>
-#include <memory>
 #include <optional>
-#include <vector>
 
 namespace platform {
 
 namespace {
-
-// --- X11 -------------------------------------------------------------------------------------
-
-template <typename T>
-using XcbReply = std::unique_ptr<T, decltype(&std::free)>;
-
-xcb_connection_t *x11Connection()
-{
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return nullptr;
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
-
-enum Atom {
-    NetWmState,
-    NetWmStateSkipTaskbar,
-    NetWmStateSkipPager,
-    NetWmName,
-    Utf8String,
-    NetRequestFrameExtents,
-    NetFrameExtents,
-    NetSupported,
-    AtomCount
-};
-
-const std::array<xcb_atom_t, AtomCount> &atoms(xcb_connection_t *connection)
-{
-    static std::array<xcb_atom_t, AtomCount> cache{};
-    static bool loaded = false;
-    if (loaded)
-        return cache;
-    static constexpr std::array<const char *, AtomCount> names = {
-        "_NET_WM_STATE",   "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER",
-        "_NET_WM_NAME",    "UTF8_STRING",                "_NET_REQUEST_FRAME_EXTENTS",
-        "_NET_FRAME_EXTENTS", "_NET_SUPPORTED",
-    };
-    std::array<xcb_intern_atom_cookie_t, AtomCount> cookies{};
-    for (std::size_t i = 0; i < names.size(); ++i)
-        cookies[i] = xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(names[i])),
-                                     names[i]);
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        XcbReply<xcb_intern_atom_reply_t> reply(
-            xcb_intern_atom_reply(connection, cookies[i], nullptr), &std::free);
-        cache[i] = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    }
-    loaded = true;
-    return cache;
-}
-
-xcb_window_t rootOf(xcb_connection_t *connection)
-{
-    return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-}
-
-std::vector<xcb_atom_t> atomList(xcb_connection_t *connection, xcb_window_t window,
-                                 xcb_atom_t property)
-{
-    XcbReply<xcb_get_property_reply_t> reply(
-        xcb_get_property_reply(connection,
-                               xcb_get_property(connection, 0, window, property, XCB_ATOM_ATOM, 0,
-                                                1024),
-                               nullptr),
-        &std::free);
-    if (!reply || reply->format != 32 || reply->type != XCB_ATOM_ATOM)
-        return {};
-    const auto *data = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply.get()));
-    return {data, data + xcb_get_property_value_length(reply.get()) / 4};
-}
-
-void sendToRoot(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t type,
-                std::array<std::uint32_t, 5> data)
-{
-    xcb_client_message_event_t event{};
-    event.response_type = XCB_CLIENT_MESSAGE;
-    event.format = 32;
-    event.window = window;
-    event.type = type;
-    std::memcpy(event.data.data32, data.data(), sizeof event.data.data32);
-    xcb_send_event(connection, 0, rootOf(connection),
-                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                   reinterpret_cast<const char *>(&event));
-}
-
-// Before the window is mapped the state is a plain property, which Qt keeps when it adds
-// its own states on mapping; once mapped, only the window manager may change it.
-void skipTaskbarX11(xcb_connection_t *connection, QWidget *window, bool mapped)
-{
-    const auto &atom = atoms(connection);
-    const auto id = static_cast<xcb_window_t>(window->winId());
-    if (mapped) {
-        sendToRoot(connection, id, atom[NetWmState],
-                   {1, atom[NetWmStateSkipTaskbar], atom[NetWmStateSkipPager], 1, 0});
-    } else {
-        std::vector<xcb_atom_t> states = atomList(connection, id, atom[NetWmState]);
-        for (xcb_atom_t wanted : {atom[NetWmStateSkipTaskbar], atom[NetWmStateSkipPager]})
-            if (std::find(states.begin(), states.end(), wanted) == states.end())
-                states.push_back(wanted);
-        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, atom[NetWmState],
-                            XCB_ATOM_ATOM, 32, static_cast<std::uint32_t>(states.size()),
-                            states.data());
-    }
-    xcb_flush(connection);
-}
-
-// Asks again, behind Qt's back, for the client area at the place Qt last asked for: Qt skips a
-// request for the place it believes the window holds already.
-void moveAgainX11(xcb_connection_t *connection, QWidget *window, QPoint client)
-{
-    const QPoint native = client * window->devicePixelRatio();
-    const std::array<std::uint32_t, 2> place = {static_cast<std::uint32_t>(native.x()),
-                                                static_cast<std::uint32_t>(native.y())};
-    xcb_configure_window(connection, static_cast<xcb_window_t>(window->winId()),
-                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, place.data());
-    xcb_flush(connection);
-}
-
-void titleX11(xcb_connection_t *connection, QWidget *window, const QString &caption)
-{
-    const auto &atom = atoms(connection);
-    const auto id = static_cast<xcb_window_t>(window->winId());
-    const QByteArray utf8 = caption.toUtf8();
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, atom[NetWmName], atom[Utf8String],
-                        8, static_cast<std::uint32_t>(utf8.size()), utf8.constData());
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_NAME, atom[Utf8String],
-                        8, static_cast<std::uint32_t>(utf8.size()), utf8.constData());
-    xcb_flush(connection);
-}
-
-// The frame the window manager has put, or will put, around the window.
-std::optional<QMargins> readFrameExtents(xcb_connection_t *connection, xcb_window_t id)
-{
-    XcbReply<xcb_get_property_reply_t> reply(
-        xcb_get_property_reply(connection,
-                               xcb_get_property(connection, 0, id,
-                                                atoms(connection)[NetFrameExtents],
-                                                XCB_ATOM_CARDINAL, 0, 4),
-                               nullptr),
-        &std::free);
-    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 16)
-        return std::nullopt;
-    const auto *e = static_cast<const std::uint32_t *>(xcb_get_property_value(reply.get()));
-    // left, right, top, bottom
-    return QMargins(static_cast<int>(e[0]), static_cast<int>(e[2]), static_cast<int>(e[1]),
-                    static_cast<int>(e[3]));
-}
-
-bool declaresFrames(xcb_connection_t *connection)
-{
-    const auto &atom = atoms(connection);
-    const std::vector<xcb_atom_t> supported =
-        atomList(connection, rootOf(connection), atom[NetSupported]);
-    return std::find(supported.begin(), supported.end(), atom[NetFrameExtents]) != supported.end();
-}
-
-// Asks the window manager how wide its frame around this not yet mapped window will be;
-// nothing if it does not say in time. A window manager that once left the question
-// unanswered is not asked again.
-std::optional<QMargins> frameExtentsX11(xcb_connection_t *connection, QWidget *window)
-{
-    static bool unanswered = false;
-    const auto &atom = atoms(connection);
-    const std::vector<xcb_atom_t> supported =
-        atomList(connection, rootOf(connection), atom[NetSupported]);
-    if (unanswered || std::find(supported.begin(), supported.end(), atom[NetRequestFrameExtents]) ==
-                          supported.end())
-        return std::nullopt;
-    const auto id = static_cast<xcb_window_t>(window->winId());
-    sendToRoot(connection, id, atom[NetRequestFrameExtents], {0, 0, 0, 0, 0});
-    xcb_flush(connection);
-    QElapsedTimer waited;
-    waited.start();
-    // The window manager usually answers within a fraction of a millisecond: ask again soon,
-    // then less and less often.
-    unsigned long pause = 50;
-    while (waited.elapsed() < 250) {
-        if (auto extents = readFrameExtents(connection, id))
-            return extents;
-        QThread::usleep(pause);
-        pause = std::min(pause * 2, 1000UL);
-    }
-    unanswered = true;
-    return std::nullopt;
-}
 
 // The window manager frames windows of one kind alike.
 std::map<int, QMargins> &framesByKind()
@@ -219,6 +25,24 @@ std::map<int, QMargins> &framesByKind()
 int frameKind(const QWidget *window)
 {
     return window->windowFlags().toInt();
+}
+
+struct FrameLookup
+{
+    std::optional<QMargins> extents;
+    bool remembered = false; // from an earlier window of the kind, not from this one
+};
+
+// Asking the window manager (a wait on its answer) is needed once per kind of window.
+FrameLookup lookUpFrame(QWidget *window)
+{
+    const int kind = frameKind(window);
+    if (const auto found = framesByKind().find(kind); found != framesByKind().end())
+        return {found->second, true};
+    const auto asked = x11::askFrameExtents(window->winId());
+    if (asked)
+        framesByKind().emplace(kind, *asked);
+    return {asked, false};
 }
 
 // Places the window so that, with this frame around it, it stands in the middle of its screen's
@@ -273,12 +97,11 @@ public:
 
     // The window manager has made the frame known, or changed it: a window placed without
     // knowing its frame is placed again.
-    void framed(xcb_connection_t *connection)
+    void framed()
     {
         if (!centreWhenFramed)
             return;
-        if (const auto frame =
-                readFrameExtents(connection, static_cast<xcb_window_t>(m_window->winId()))) {
+        if (const auto frame = x11::frameExtents(m_window->winId())) {
             centreWhenFramed = false;
             framesByKind()[frameKind(m_window)] = *frame;
             placeCentred(m_window, *frame);
@@ -287,9 +110,8 @@ public:
 
     void applyCaption()
     {
-        if (auto *connection = x11Connection(); connection && caption &&
-                                                m_window->testAttribute(Qt::WA_WState_Created))
-            titleX11(connection, m_window, *caption);
+        if (caption && m_window->testAttribute(Qt::WA_WState_Created))
+            x11::setTitle(m_window->winId(), *caption);
     }
 
 protected:
@@ -298,8 +120,8 @@ protected:
         if (watched == m_window) {
             switch (event->type()) {
             case QEvent::Show: // sent just before the window is mapped
-                if (auto *connection = x11Connection(); connection && skipTaskbar) {
-                    skipTaskbarX11(connection, m_window, false);
+                if (x11::available() && skipTaskbar) {
+                    x11::setSkipTaskbar(m_window->winId(), false);
                     // Some window managers (openbox) give a new window the focus only if it
                     // is on the taskbar; asking for it, which Qt does once the window is
                     // mapped, they take as the user's wish. Qt then hands the focus on to the
@@ -312,10 +134,10 @@ protected:
                 applyCaption();
                 break;
             case QEvent::Move:
-                if (auto *connection = x11Connection();
-                    connection && centreWhenFramed &&
-                    m_window->frameGeometry() != m_window->geometry() &&
-                    !declaresFrames(connection)) {
+                // A window manager that declares no frames (i3) moves the window into its
+                // frame, which Qt then measures.
+                if (x11::available() && centreWhenFramed &&
+                    m_window->frameGeometry() != m_window->geometry() && !x11::declaresFrames()) {
                     centreWhenFramed = false;
                     centreOnScreen(m_window);
                 }
@@ -333,48 +155,6 @@ private:
     QWidget *m_window;
 };
 
-// Not every window manager answers the request for frame extents before mapping (kwin does not
-// offer it, fluxbox offers it and stays silent), and some frame a window only after mapping it
-// without moving it; they announce the frame by setting _NET_FRAME_EXTENTS on the window. One
-// that declares no frames (i3) moves the window into its frame, which Qt then measures.
-class FrameWatcher final : public QAbstractNativeEventFilter
-{
-public:
-    static void ensure(xcb_connection_t *connection)
-    {
-        static FrameWatcher *watcher = nullptr;
-        if (watcher)
-            return;
-        watcher = new FrameWatcher(connection);
-        QCoreApplication::instance()->installNativeEventFilter(watcher);
-    }
-
-    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
-    {
-        if (eventType != "xcb_generic_event_t")
-            return false;
-        const auto *event = static_cast<const xcb_generic_event_t *>(message);
-        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
-            return false;
-        const auto *property = reinterpret_cast<const xcb_property_notify_event_t *>(event);
-        if (property->atom != m_frameExtents)
-            return false;
-        if (QWidget *window = QWidget::find(static_cast<WId>(property->window)))
-            if (WindowKeeper *keeper = WindowKeeper::find(window))
-                keeper->framed(m_connection);
-        return false;
-    }
-
-private:
-    explicit FrameWatcher(xcb_connection_t *connection)
-        : m_connection(connection), m_frameExtents(atoms(connection)[NetFrameExtents])
-    {
-    }
-
-    xcb_connection_t *m_connection;
-    xcb_atom_t m_frameExtents;
-};
-
 } // namespace
 
 void hideFromTaskbar(QWidget *window)
@@ -386,8 +166,8 @@ void hideFromTaskbar(QWidget *window)
     // manager by the window's state and enforces on its own.
     if (window->windowType() == Qt::Dialog && !window->isVisible())
         window->setWindowFlags((window->windowFlags() & ~Qt::WindowType_Mask) | Qt::Window);
-    if (auto *connection = x11Connection(); connection && window->isVisible())
-        skipTaskbarX11(connection, window, true);
+    if (window->isVisible())
+        x11::setSkipTaskbar(window->winId(), true);
 }
 
 void setStayOnTop(QWidget *window)
@@ -417,23 +197,27 @@ void centreOnScreen(QWidget *window)
         const QRect inner = window->geometry();
         frame = QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
                          outer.right() - inner.right(), outer.bottom() - inner.bottom());
-    } else if (auto *connection = x11Connection()) {
-        // Asking the window manager (a wait on its answer) is needed once per kind; a window
-        // whose frame turns out otherwise is placed again when it is framed.
-        const int kind = frameKind(window);
-        std::optional<QMargins> extents;
-        bool known = false;
-        if (const auto found = framesByKind().find(kind); found != framesByKind().end()) {
-            extents = found->second;
-            known = true;
-        } else if ((extents = frameExtentsX11(connection, window))) {
-            framesByKind().emplace(kind, *extents);
-        }
-        WindowKeeper::of(window)->centreWhenFramed = !extents || known;
-        FrameWatcher::ensure(connection);
+    } else if (x11::available()) {
+        // A window whose frame turns out otherwise is placed again when it is framed.
+        const auto [extents, remembered] = lookUpFrame(window);
+        WindowKeeper::of(window)->centreWhenFramed = !extents || remembered;
+        x11::onFrameExtentsChanged([](WId id) {
+            if (QWidget *framed = QWidget::find(id))
+                if (WindowKeeper *keeper = WindowKeeper::find(framed))
+                    keeper->framed();
+        });
         frame = extents.value_or(QMargins());
     }
     placeCentred(window, frame);
+}
+
+QMargins expectedFrame(QWidget *window)
+{
+    if (x11::available())
+        if (const auto extents = lookUpFrame(window).extents)
+            return *extents;
+    // room for a usual title bar and border
+    return QMargins(0, 32, 0, 8);
 }
 
 void hideWindow(QWidget *window)
@@ -455,8 +239,8 @@ void showWindow(QWidget *window)
     // A window manager that declares no frames (i3) puts the frame of a window being mapped
     // where the window asks its client area to be: down and right of the old place by the
     // frame, each time. A window already mapped it moves as asked.
-    if (auto *connection = x11Connection(); connection && clientAt && !declaresFrames(connection))
-        moveAgainX11(connection, window, *clientAt);
+    if (x11::available() && clientAt && !x11::declaresFrames())
+        x11::moveTo(window->winId(), *clientAt * window->devicePixelRatio());
 }
 
 } // namespace platform

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QMargins>
+
 class QString;
 class QWidget;
 
@@ -20,6 +22,10 @@ void setCaption(QWidget *window, const QString &caption);
 
 // Places the window, frame included, in the middle of its screen's available area.
 void centreOnScreen(QWidget *window);
+
+// The frame the window manager puts around windows like this one: as it said for an earlier
+// one, as it answers now, or, where it does not say, room for a usual title bar and border.
+QMargins expectedFrame(QWidget *window);
 
 // Takes the window off the screen, remembering where it stood.
 void hideWindow(QWidget *window);

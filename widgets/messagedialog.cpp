@@ -161,9 +161,9 @@ QHBoxLayout *MessageDialog::makeButtonRow()
 // too long for it scrolls, and the buttons stay in reach.
 void MessageDialog::sizeText(QRect screen, int besideText)
 {
-    const int frame = 40; // title bar and border, which the window manager adds
+    const QMargins frame = platform::expectedFrame(this);
     const QSize room(std::max(screen.width() / 2, 1),
-                     std::max(screen.height() - besideText - frame, 1));
+                     std::max(screen.height() - besideText - frame.top() - frame.bottom(), 1));
     if (const auto fitted = fitText(m_text->toPlainText(), room)) {
         m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         m_text->setFixedSize(*fitted);
