@@ -216,8 +216,14 @@ protected:
         if (watched == m_window) {
             switch (event->type()) {
             case QEvent::Show: // sent just before the window is mapped
-                if (auto *connection = x11Connection(); connection && skipTaskbar)
+                if (auto *connection = x11Connection(); connection && skipTaskbar) {
                     skipTaskbarX11(connection, m_window, false);
+                    // Some window managers (openbox) give a new window the focus only if it
+                    // is on the taskbar; asking for it, which Qt does once the window is
+                    // mapped, they take as the user's wish. Qt then hands the focus on to the
+                    // control that had it when the window was hidden.
+                    m_window->activateWindow();
+                }
                 applyCaption();
                 break;
             case QEvent::WindowTitleChange:

@@ -218,6 +218,27 @@ case_keyboard() {
     expect_exit 0
 }
 
+# Keyboard only, nothing clicked or activated from outside: the window has the focus at start,
+# and after each message it has it back on the control that had it, so Create follows Create.
+case_focus() {
+    start_main
+    local placed round
+    placed=$(client_geometry "$main")
+    wait_for 10 has_focus "$main" || fail "no focus at start"
+    xdotool key Tab space # from the checked type to Create
+    for round in 1 2; do
+        [ "$round" = 1 ] || xdotool key space
+        wait_for 10 is_gone "$main" || fail "round $round: Create not pressed"
+        dialog=$(await_window Confirm)
+        wait_for 10 has_focus "$dialog" || fail "round $round: message not focused"
+        xdotool key Return
+        main_back_at "$placed"
+        wait_for 10 has_focus "$main" || fail "round $round: no focus after the message"
+    done
+    xdotool key alt+F4
+    expect_exit 0
+}
+
 # A megabyte pasted into the memo still makes a message, no larger than the screen, that the
 # keyboard dismisses.
 case_huge_text() {

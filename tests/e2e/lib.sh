@@ -89,6 +89,11 @@ title_of() {
     printf '%s\n' "$property" | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p'
 }
 
+# True if the window holds the keyboard focus.
+has_focus() {
+    [ "$(xdotool getwindowfocus)" = "$(($1))" ]
+}
+
 has_state() {
     xprop -id "$1" _NET_WM_STATE | grep -q "$2"
 }
