@@ -53,7 +53,7 @@ def main():
         if sys.argv[1] == "main":
             ready = any(role == "frame" and name == "plorvik" for role, name, _ in found)
         else:
-            ready = any(role == "alert" for role, _, _ in found)
+            ready = any(role == "dialog" for role, _, _ in found)
         if ready or time.monotonic() > deadline:
             break
         time.sleep(0.05)
@@ -69,11 +69,11 @@ def main():
                    if role in ("radio button", "push button", "text") and not name]
         expect(not unnamed, f"controls without a name: {unnamed}", app)
     else:
-        alerts = [(name, description) for role, name, description in found if role == "alert"]
-        expect(alerts == [("Confirm", "I Love You !!!\n\nDo You Love Me ?")],
-               f"alert is {alerts}", app)
-        alert = next(n for n, _ in walk(app) if n.getRoleName() == "alert")
-        buttons = sorted(n.name for n, _ in walk(alert) if n.getRoleName() == "push button")
+        dialogs = [(name, description) for role, name, description in found if role == "dialog"]
+        expect(dialogs == [("Confirm", "I Love You !!!\n\nDo You Love Me ?")],
+               f"dialog is {dialogs}", app)
+        dialog = next(n for n, _ in walk(app) if n.getRoleName() == "dialog")
+        buttons = sorted(n.name for n, _ in walk(dialog) if n.getRoleName() == "push button")
         expect(buttons == ["Ignore", "No", "Yes"], f"dialog buttons {buttons}", app)
     print("PASS: accessibility tree of the " + sys.argv[1])
 
