@@ -62,7 +62,7 @@ def main():
         names = {(role, name) for role, name, _ in found}
         for wanted in [("radio button", "Warning"), ("radio button", "Custom"),
                        ("radio button", "Yes to all"), ("text", "Custom Message Caption"),
-                       ("text", "Message text"), ("push button", "Create"),
+                       ("text", "Message"), ("push button", "Create"),
                        ("push button", "Help"), ("push button", "Exit")]:
             expect(wanted in names, f"no {wanted[0]} named '{wanted[1]}'", app)
         unnamed = [role for role, name, _ in found
