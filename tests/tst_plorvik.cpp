@@ -90,6 +90,8 @@ private slots:
     void accessibleNames();
     void accessibleGroups_data();
     void accessibleGroups();
+    void keysOnFocusedControl_data();
+    void keysOnFocusedControl();
     void longParagraphInMemo();
     void tabOrder();
     void arrowKeys_data();
@@ -322,6 +324,49 @@ void TestPlorvik::accessibleGroups()
     member->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
     QVERIFY(unchecked->isChecked());
     QVERIFY(member->state().checked);
+}
+
+// Return or Enter on the focused push button presses it, as Space does; in the memo Return
+// breaks the line.
+void TestPlorvik::keysOnFocusedControl_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<QString>("outcome");
+    QTest::newRow("Return on Create") << "Button1" << Qt::Key_Return << "message Confirm";
+    QTest::newRow("Enter on Create") << "Button1" << Qt::Key_Enter << "message Confirm";
+    QTest::newRow("Space on Create") << "Button1" << Qt::Key_Space << "message Confirm";
+    QTest::newRow("Return on Help") << "Button3" << Qt::Key_Return << "message plorvik";
+    QTest::newRow("Return on Exit") << "Button2" << Qt::Key_Return << "closed";
+    QTest::newRow("Return in the memo") << "Memo1" << Qt::Key_Return << "line break";
+}
+
+void TestPlorvik::keysOnFocusedControl()
+{
+    QFETCH(QString, control);
+    QFETCH(Qt::Key, key);
+    QFETCH(QString, outcome);
+    QApplication::setActiveWindow(window.get());
+    auto *memo = child<QPlainTextEdit>(*window, "Memo1");
+    const QString text = memo->toPlainText();
+    child<QWidget>(*window, qPrintable(control))->setFocus(Qt::TabFocusReason);
+    QString opened;
+    if (outcome.startsWith(QLatin1String("message")))
+        onNextDialog([&](QDialog *dialog) {
+            opened = QStringLiteral("message ") + shownTitle(dialog);
+            dialog->close();
+        });
+    QTest::keyClick(QApplication::focusWidget(), key);
+    if (outcome == QLatin1String("closed")) {
+        QVERIFY(!window->isVisible());
+    } else if (outcome == QLatin1String("line break")) {
+        QCOMPARE(memo->toPlainText().size(), text.size() + 1);
+        QCOMPARE(memo->toPlainText().count(QLatin1Char('\n')), text.count(QLatin1Char('\n')) + 1);
+        QVERIFY(window->isVisible());
+    } else {
+        QCOMPARE(opened, outcome);
+        QVERIFY(window->isVisible());
+    }
 }
 
 // Tab visits the controls in layout order, each group once at its checked member.
