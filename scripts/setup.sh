@@ -10,8 +10,8 @@ packages=(
     qt6-qpa-plugins fonts-liberation
     # real-window tests: X server, window manager and the tools that drive them
     xvfb xauth openbox xdotool wmctrl x11-utils x11-xserver-utils xclip imagemagick procps
-    # reading the accessibility tree as a screen reader does
-    dbus at-spi2-core python3-pyatspi
+    # reading the accessibility tree as a screen reader does, and the screen reader Orca itself
+    dbus at-spi2-core python3-pyatspi orca speech-dispatcher
     # desktop integration and packaging
     librsvg2-bin desktop-file-utils appstream libxml2-utils dpkg-dev file
     # benchmark: peers and X extensions
