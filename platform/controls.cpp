@@ -263,6 +263,20 @@ void setAccessibleGroup(QGroupBox *group, const QList<QAbstractButton *> &member
         member->setProperty(kGroupProperty, QVariant::fromValue<QObject *>(group));
 }
 
+void announceActiveWindow(QWidget *window)
+{
+    if (!QAccessible::isActive() || !window->isActiveWindow())
+        return;
+    QAccessible::State active;
+    active.active = true;
+    QAccessibleStateChangeEvent activation(window, active);
+    QAccessible::updateAccessibility(&activation);
+    if (QWidget *focus = window->focusWidget()) {
+        QAccessibleEvent focused(focus, QAccessible::Focus);
+        QAccessible::updateAccessibility(&focused);
+    }
+}
+
 void keepWrappingResponsive(QPlainTextEdit *memo)
 {
     const auto update = [memo] {

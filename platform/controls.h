@@ -27,6 +27,12 @@ void installAccessibleInterfaces();
 // Makes assistive technology meet the widget in this role, for instance a form as a window.
 void setAccessibleRole(QWidget *widget, QAccessible::Role role);
 
+// Tells assistive technology again that the window is active and which control has the focus,
+// if it is. Qt's AT-SPI bridge learns only after it has started which events screen readers
+// listen for; a window that takes the focus as soon as it is mapped can come before that, and a
+// screen reader then never hears of it. It ignores the news where it has heard it already.
+void announceActiveWindow(QWidget *window);
+
 // Assistive technology meets the members, which stand beside the group box on its parent, as
 // the group's children, as it meets the radio buttons inside a group box. A screen reader says
 // a group's name once, as the focus enters it.
