@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "application.h"
+#include "controls.h"
 #include "messagedialog.h"
 #include "plorvik.h"
 #include "window.h"
@@ -49,7 +50,10 @@ int main(int argc, char **argv)
     Tplorvik window;
     plorvik = &window;
     platform::centreOnScreen(plorvik);
-    new AfterFirstPaint(plorvik, platform::prepareMessageDialogs);
+    new AfterFirstPaint(plorvik, [] {
+        platform::prepareMessageDialogs();
+        platform::announceActiveWindow(plorvik);
+    });
     plorvik->show();
     const int status = application.run();
     plorvik = nullptr;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "application.h"
 
+#include "controls.h"
 #include "dialogrules.h"
 
 #include <QApplication>
@@ -37,6 +38,7 @@ Application::Application(const char *programPath)
     QApplication::setApplicationVersion(QStringLiteral(PLORVIK_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("invalid.plorvik.plorvik"));
     applyLook(*m_app);
+    installAccessibleInterfaces();
 }
 
 Application::~Application() = default;

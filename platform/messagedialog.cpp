@@ -2,7 +2,6 @@
 #include "messagedialog.h"
 
 #include "application.h"
-#include "controls.h"
 #include "dialogrules.h"
 #include "window.h"
 
@@ -68,8 +67,8 @@ MessageDialog::MessageDialog(const QString &text, TMessageKind kind, TButtonSet 
     m_caption = dialogrules::caption(kind, Application::title());
     m_message = text;
     setCaption(this, m_caption);
-    // met by assistive technology as an alert, as other message boxes are
-    setAccessibleRole(this, QAccessible::AlertMessage);
+    // A dialog, not an alert: screen readers show an alert's text in speech only, a dialog's
+    // description in braille as well.
     setAccessibleName(m_caption);
     setAccessibleDescription(text);
     setStayOnTop(this);

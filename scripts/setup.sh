@@ -20,8 +20,8 @@ test_packages=(
     xvfb xauth openbox xdotool wmctrl x11-utils x11-xserver-utils xclip imagemagick procps
     # the desktop matrix: window managers, their panels, and Wayland compositors with XWayland
     xfwm4 xfce4-panel metacity mutter kwin-x11 kwin-wayland fluxbox icewm i3-wm tint2 xwayland
-    # reading the accessibility tree as a screen reader does
-    dbus at-spi2-core python3-pyatspi
+    # reading the accessibility tree as a screen reader does, and the screen reader Orca itself
+    dbus at-spi2-core python3-pyatspi orca speech-dispatcher
     # desktop integration checks
     desktop-file-utils appstream libxml2-utils
     # packaging checks: lintian, hardening-check (devscripts), manual pages, licence information

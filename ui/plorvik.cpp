@@ -28,6 +28,8 @@ Tplorvik::Tplorvik(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::T
     platform::makeCheckedRadiosTabStops(this);
     platform::keepWrappingResponsive(ui->Memo1);
     platform::setAccessibleRole(this, QAccessible::Window);
+    // Column "Button 1" stands on the window itself, its frame only drawn behind it.
+    platform::setAccessibleGroup(ui->RadioGroup1, ui->Column1Group->buttons());
     platform::setStayOnTop(this);
     connect(ui->Button1, &QPushButton::clicked, this, &Tplorvik::Button1Click);
     connect(ui->Button2, &QPushButton::clicked, this, &Tplorvik::Button2Click);
