@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/application.h"
 
+#include "widgets/controls.h"
 #include "widgets/look.h"
 
 #include <QApplication>
@@ -29,6 +30,7 @@ Application::Application(const char *programPath)
     QApplication::setApplicationVersion(QStringLiteral(PLORVIK_VERSION));
     QApplication::setDesktopFileName(QStringLiteral(PLORVIK_APP_ID));
     widgets::applyLook(*m_app);
+    widgets::installAccessibleInterfaces();
 }
 
 Application::~Application() = default;

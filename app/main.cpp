@@ -5,6 +5,7 @@
 #include "composer/composer.h"
 #include "platform/window.h"
 #include "ui/plorvik.h"
+#include "widgets/controls.h"
 #include "widgets/messagedialog.h"
 
 #include <QEvent>
@@ -53,7 +54,10 @@ int main(int argc, char **argv)
     Tplorvik window(commands);
     plorvik = &window;
     platform::centreOnScreen(plorvik);
-    new AfterFirstPaint(plorvik, widgets::prepareMessageDialogs);
+    new AfterFirstPaint(plorvik, [] {
+        widgets::prepareMessageDialogs();
+        widgets::announceActiveWindow(plorvik);
+    });
     plorvik->show();
     const int status = application.run();
     plorvik = nullptr;

@@ -22,8 +22,8 @@ test_packages=(
     xfwm4 xfce4-panel metacity mutter kwin-x11 kwin-wayland fluxbox icewm i3-wm tint2 xwayland
     # the layout the tests and the benchmark click, read from the window's layout file
     python3
-    # reading the accessibility tree as a screen reader does
-    dbus at-spi2-core python3-pyatspi
+    # reading the accessibility tree as a screen reader does, and the screen reader Orca itself
+    dbus at-spi2-core python3-pyatspi orca speech-dispatcher
     # desktop integration checks
     desktop-file-utils appstream libxml2-utils
     # packaging checks: lintian, hardening-check (devscripts), manual pages, licence information

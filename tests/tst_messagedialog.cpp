@@ -199,21 +199,26 @@ void TestMessageDialog::copy()
                  QStringLiteral("\nYes   No   Help   \n") + rule + QLatin1Char('\n'));
 }
 
+// Met as a dialog whose name is the caption and whose description the whole text, which screen
+// readers speak and show in braille when it opens, before its focused button.
 void TestMessageDialog::accessible()
 {
-    MessageDialog dialog(content(QStringLiteral("Do you?"), mkConfirmation, TButtonSet{bkYes, bkNoToAll}));
+    MessageDialog dialog(
+        content(QStringLiteral("Do you?\nReally?"), mkConfirmation, TButtonSet{bkYes, bkNoToAll}));
     const auto closing = onNextDialog([](QDialog *shown) {
-        QAccessibleInterface *alert = QAccessible::queryAccessibleInterface(shown);
-        QVERIFY(alert);
-        QCOMPARE(alert->role(), QAccessible::AlertMessage);
-        QCOMPARE(alert->text(QAccessible::Name), QStringLiteral("Confirm"));
-        QCOMPARE(alert->text(QAccessible::Description), QStringLiteral("Do you?"));
+        QAccessibleInterface *message = QAccessible::queryAccessibleInterface(shown);
+        QVERIFY(message);
+        QCOMPARE(message->role(), QAccessible::Dialog);
+        QCOMPARE(message->text(QAccessible::Name), QStringLiteral("Confirm"));
+        QCOMPARE(message->text(QAccessible::Description), QStringLiteral("Do you?\nReally?"));
         QStringList names;
-        for (int i = 0; i < alert->childCount(); ++i)
-            if (alert->child(i)->role() == QAccessible::Button)
-                names << alert->child(i)->text(QAccessible::Name);
+        for (int i = 0; i < message->childCount(); ++i)
+            if (message->child(i)->role() == QAccessible::Button)
+                names << message->child(i)->text(QAccessible::Name);
         names.sort();
         QCOMPARE(names, (QStringList{QStringLiteral("No to All"), QStringLiteral("Yes")}));
+        QVERIFY(message->focusChild());
+        QCOMPARE(message->focusChild()->text(QAccessible::Name), QStringLiteral("Yes"));
     });
     dialog.exec();
 }

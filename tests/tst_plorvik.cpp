@@ -22,6 +22,8 @@
 #include <QStyleOptionButton>
 #include <QWindow>
 
+#include <optional>
+
 namespace {
 const QStringList kRows = {
     QStringLiteral("OK"),    QStringLiteral("Cancel"),    QStringLiteral("Yes"),
@@ -88,6 +90,10 @@ private slots:
     void groupsAreIndependent();
     void captionField();
     void accessibleNames();
+    void accessibleGroups_data();
+    void accessibleGroups();
+    void keysOnFocusedControl_data();
+    void keysOnFocusedControl();
     void longParagraphInMemo();
     void pasteAndDrop_data();
     void pasteAndDrop();
@@ -320,11 +326,129 @@ void TestPlorvik::accessibleNames()
     };
     QCOMPARE(QAccessible::queryAccessibleInterface(window.get())->role(), QAccessible::Window);
     QCOMPARE(nameOf("Edit1"), QStringLiteral("Custom Message Caption"));
-    QCOMPARE(nameOf("Memo1"), QStringLiteral("Message text"));
+    // screen readers add the role, "text", themselves
+    QCOMPARE(nameOf("Memo1"), QStringLiteral("Message"));
     QCOMPARE(nameOf("RadioButton39"), QStringLiteral("Help"));
-    QCOMPARE(QAccessible::queryAccessibleInterface(column(*window, 1).at(0))
-                 ->text(QAccessible::Description),
-             QStringLiteral("Button 1"));
+}
+
+namespace {
+// Checks that every node below `node` names its parent and its place the way the parent names
+// it, as screen readers walk the tree both ways.
+void checkTree(QAccessibleInterface *node, int depth = 0)
+{
+    QVERIFY(depth < 10);
+    for (int i = 0; i < node->childCount(); ++i) {
+        QAccessibleInterface *child = node->child(i);
+        QVERIFY(child);
+        const QByteArray where = child->object()->objectName().toUtf8();
+        QVERIFY2(child->parent() == node, where.constData());
+        QVERIFY2(node->indexOfChild(child) == i, where.constData());
+        checkTree(child, depth + 1);
+        if (QTest::currentTestFailed())
+            return;
+    }
+}
+} // namespace
+
+// Each radio button is met as a member of its group, column "Button 1" as well as the group
+// boxes, though its radios stand on the window itself; the group names them only as their
+// parent, so that a screen reader says the name once, on entering the group.
+void TestPlorvik::accessibleGroups_data()
+{
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("column"); // 0 for the type selector
+    QTest::newRow("type") << "GroupBox1" << "Type" << 0;
+    QTest::newRow("column 1, beside its frame") << "RadioGroup1" << "Button 1" << 1;
+    QTest::newRow("column 2") << "GroupBox2" << "Button 2" << 2;
+    QTest::newRow("column 3") << "GroupBox3" << "Button 3" << 3;
+}
+
+void TestPlorvik::accessibleGroups()
+{
+    QFETCH(QString, group);
+    QFETCH(QString, name);
+    QFETCH(int, column);
+    QList<QRadioButton *> members;
+    for (int row = 0; row < 5 && column == 0; ++row)
+        members << typeRadio(*window, row);
+    if (column > 0)
+        members = ::column(*window, column);
+    QAccessibleInterface *form = QAccessible::queryAccessibleInterface(window.get());
+    QAccessibleInterface *box = QAccessible::queryAccessibleInterface(child<QGroupBox>(*window, qPrintable(group)));
+    QCOMPARE(box->role(), QAccessible::Grouping);
+    QCOMPARE(box->text(QAccessible::Name), name);
+    QCOMPARE(box->parent(), form);
+    QStringList inBox;
+    for (int i = 0; i < box->childCount(); ++i)
+        if (box->child(i)->role() == QAccessible::RadioButton)
+            inBox << box->child(i)->text(QAccessible::Name);
+    QCOMPARE(inBox.size(), members.size());
+    for (QRadioButton *radio : members) {
+        QAccessibleInterface *member = QAccessible::queryAccessibleInterface(radio);
+        QCOMPARE(member->role(), QAccessible::RadioButton);
+        QCOMPARE(member->text(QAccessible::Name), radio->text());
+        QCOMPARE(member->parent(), box);
+        QVERIFY(box->indexOfChild(member) >= 0);
+        QCOMPARE(form->indexOfChild(member), -1);
+        QVERIFY(member->relations(QAccessible::Label).isEmpty());
+        QCOMPARE(member->state().checkable, true);
+        QCOMPARE(member->state().checked, radio->isChecked());
+    }
+    checkTree(form);
+
+    // Assistive technology can check a member, as a click does.
+    QRadioButton *unchecked = members.at(members.at(0)->isChecked() ? 1 : 0);
+    QAccessibleInterface *member = QAccessible::queryAccessibleInterface(unchecked);
+    QVERIFY(member->actionInterface());
+    QVERIFY(member->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+    member->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    QVERIFY(unchecked->isChecked());
+    QVERIFY(member->state().checked);
+}
+
+// Return or Enter on the focused push button presses it, as Space does; in the memo Return
+// breaks the line.
+void TestPlorvik::keysOnFocusedControl_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<QString>("outcome");
+    QTest::newRow("Return on Create") << "Button1" << Qt::Key_Return << "message Confirm";
+    QTest::newRow("Enter on Create") << "Button1" << Qt::Key_Enter << "message Confirm";
+    QTest::newRow("Space on Create") << "Button1" << Qt::Key_Space << "message Confirm";
+    QTest::newRow("Return on Help") << "Button3" << Qt::Key_Return << "message plorvik";
+    QTest::newRow("Return on Exit") << "Button2" << Qt::Key_Return << "closed";
+    QTest::newRow("Return in the memo") << "Memo1" << Qt::Key_Return << "line break";
+}
+
+void TestPlorvik::keysOnFocusedControl()
+{
+    QFETCH(QString, control);
+    QFETCH(Qt::Key, key);
+    QFETCH(QString, outcome);
+    QApplication::setActiveWindow(window.get());
+    auto *memo = child<QPlainTextEdit>(*window, "Memo1");
+    const QString text = memo->toPlainText();
+    child<QWidget>(*window, qPrintable(control))->setFocus(Qt::TabFocusReason);
+    QString opened;
+    std::optional<NextDialog> closing;
+    if (outcome.startsWith(QLatin1String("message")))
+        closing.emplace([&](QDialog *dialog) {
+            opened = QStringLiteral("message ") + shownTitle(dialog);
+            dialog->close();
+        });
+    QTest::keyClick(QApplication::focusWidget(), key);
+    if (outcome == QLatin1String("closed")) {
+        QVERIFY(!window->isVisible());
+    } else if (outcome == QLatin1String("line break")) {
+        QCOMPARE(memo->toPlainText().size(), text.size() + 1);
+        QCOMPARE(memo->toPlainText().count(QLatin1Char('\n')), text.count(QLatin1Char('\n')) + 1);
+        QVERIFY(window->isVisible());
+    } else {
+        QCOMPARE(opened, outcome);
+        QVERIFY(window->isVisible());
+    }
 }
 
 // Tab visits the controls in layout order, each group once at its checked member.

@@ -43,6 +43,8 @@ Tplorvik::Tplorvik(composer::Composer &commands, QWidget *parent)
     widgets::makeCheckedRadiosTabStops(this);
     widgets::keepWrappingResponsive(ui->Memo1);
     widgets::setAccessibleRole(this, QAccessible::Window);
+    // Column "Button 1" stands on the window itself, its frame only drawn behind it.
+    widgets::setAccessibleGroup(ui->RadioGroup1, ui->Column1Group->buttons());
     platform::setStayOnTop(this);
     connect(ui->Button1, &QPushButton::clicked, this, &Tplorvik::Button1Click);
     connect(ui->Button2, &QPushButton::clicked, this, &Tplorvik::Button2Click);

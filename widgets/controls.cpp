@@ -5,8 +5,10 @@
 
 #include <QAccessibleWidget>
 #include <QButtonGroup>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QRadioButton>
 
@@ -104,25 +106,175 @@ void makeCheckedRadiosTabStops(QWidget *form)
 
 namespace {
 const char kRoleProperty[] = "plorvikAccessibleRole";
+// Set on a member that stands beside its group box: the group it belongs to.
+const char kGroupProperty[] = "plorvikAccessibleGroup";
 
-QAccessibleInterface *accessibleInRole(const QString &, QObject *object)
+QObject *groupBeside(const QObject *member)
+{
+    return member ? member->property(kGroupProperty).value<QObject *>() : nullptr;
+}
+
+// A caption as it is read out: without the marks of its access key.
+QString withoutMnemonic(QString caption)
+{
+    static const QRegularExpression mark(QStringLiteral("&(.)"));
+    return caption.replace(mark, QStringLiteral("\\1"));
+}
+
+// A widget as assistive technology meets it: members that stand beside their group box are
+// the group's children there, not their parent's.
+class AccessibleWidget : public QAccessibleWidget
+{
+public:
+    using QAccessibleWidget::QAccessibleWidget;
+
+    QAccessibleInterface *parent() const override
+    {
+        if (QObject *group = groupBeside(widget()))
+            return QAccessible::queryAccessibleInterface(group);
+        return QAccessibleWidget::parent();
+    }
+    int childCount() const override { return static_cast<int>(children().size()); }
+    QAccessibleInterface *child(int index) const override { return children().value(index); }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        return static_cast<int>(children().indexOf(const_cast<QAccessibleInterface *>(child)));
+    }
+
+private:
+    QList<QAccessibleInterface *> children() const
+    {
+        QList<QAccessibleInterface *> children;
+        for (int i = 0; i < QAccessibleWidget::childCount(); ++i) {
+            QAccessibleInterface *own = QAccessibleWidget::child(i);
+            if (own && !groupBeside(own->object()))
+                children << own;
+        }
+        if (const QWidget *parent = widget()->parentWidget())
+            for (QObject *sibling : parent->children())
+                if (groupBeside(sibling) == widget())
+                    children << QAccessible::queryAccessibleInterface(sibling);
+        return children;
+    }
+};
+
+// A radio button as Qt presents one (its caption, its check, toggling it), except that it is not
+// labelled by the group box it is in. Qt has the box label each of its children; a screen
+// reader then says the group's name for the label on top of the name of the group it enters,
+// and again on every arrow key within it.
+class AccessibleRadio final : public AccessibleWidget
+{
+public:
+    explicit AccessibleRadio(QRadioButton *radio) : AccessibleWidget(radio, QAccessible::RadioButton)
+    {
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return withoutMnemonic(radio()->text());
+        return AccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = AccessibleWidget::state();
+        state.checkable = true;
+        state.checked = radio()->isChecked();
+        return state;
+    }
+    QList<QPair<QAccessibleInterface *, QAccessible::Relation>>
+    relations(QAccessible::Relation match) const override
+    {
+        auto relations = AccessibleWidget::relations(match);
+        relations.removeIf([](const auto &relation) {
+            return relation.second == QAccessible::Label && relation.first &&
+                   qobject_cast<QGroupBox *>(relation.first->object());
+        });
+        return relations;
+    }
+    QStringList actionNames() const override
+    {
+        QStringList names = AccessibleWidget::actionNames();
+        if (widget()->isEnabled())
+            names.prepend(toggleAction());
+        return names;
+    }
+    void doAction(const QString &action) override
+    {
+        if (action == toggleAction() && widget()->isEnabled())
+            radio()->click();
+        else
+            AccessibleWidget::doAction(action);
+    }
+
+private:
+    QRadioButton *radio() const { return static_cast<QRadioButton *>(widget()); }
+};
+
+// A group named by its title, which labels none of its members (see above).
+class AccessibleGroupBox final : public AccessibleWidget
+{
+public:
+    explicit AccessibleGroupBox(QGroupBox *box) : AccessibleWidget(box, QAccessible::Grouping) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return withoutMnemonic(static_cast<QGroupBox *>(widget())->title());
+        return AccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface *accessibleInterface(const QString &className, QObject *object)
 {
     auto *widget = qobject_cast<QWidget *>(object);
-    const QVariant role = object ? object->property(kRoleProperty) : QVariant();
-    if (!widget || !role.isValid())
+    if (!widget)
         return nullptr;
-    return new QAccessibleWidget(widget, static_cast<QAccessible::Role>(role.toInt()));
+    if (const QVariant role = widget->property(kRoleProperty); role.isValid())
+        return new AccessibleWidget(widget, static_cast<QAccessible::Role>(role.toInt()));
+    if (className == QLatin1String("QRadioButton"))
+        return new AccessibleRadio(static_cast<QRadioButton *>(widget));
+    if (auto *box = qobject_cast<QGroupBox *>(widget);
+        box && className == QLatin1String("QGroupBox") && !box->isCheckable())
+        return new AccessibleGroupBox(box);
+    return nullptr;
 }
 } // namespace
 
-void setAccessibleRole(QWidget *widget, QAccessible::Role role)
+void installAccessibleInterfaces()
 {
     static const bool installed = [] {
-        QAccessible::installFactory(accessibleInRole);
+        QAccessible::installFactory(accessibleInterface);
         return true;
     }();
     Q_UNUSED(installed);
+}
+
+void setAccessibleRole(QWidget *widget, QAccessible::Role role)
+{
+    installAccessibleInterfaces();
     widget->setProperty(kRoleProperty, static_cast<int>(role));
+}
+
+void setAccessibleGroup(QGroupBox *group, const QList<QAbstractButton *> &membersBeside)
+{
+    installAccessibleInterfaces();
+    for (QAbstractButton *member : membersBeside)
+        member->setProperty(kGroupProperty, QVariant::fromValue<QObject *>(group));
+}
+
+void announceActiveWindow(QWidget *window)
+{
+    if (!QAccessible::isActive() || !window->isActiveWindow())
+        return;
+    QAccessible::State active;
+    active.active = true;
+    QAccessibleStateChangeEvent activation(window, active);
+    QAccessible::updateAccessibility(&activation);
+    if (QWidget *focus = window->focusWidget()) {
+        QAccessibleEvent focused(focus, QAccessible::Focus);
+        QAccessible::updateAccessibility(&focused);
+    }
 }
 
 void keepWrappingResponsive(QPlainTextEdit *memo)

@@ -65,8 +65,8 @@ MessageDialog::MessageDialog(const DialogContent &content, QWidget *parent)
     setObjectName(QStringLiteral("messageDialog"));
     setModal(true);
     platform::setCaption(this, m_caption);
-    // met by assistive technology as an alert, as other message boxes are
-    setAccessibleRole(this, QAccessible::AlertMessage);
+    // A dialog, not an alert: screen readers show an alert's text in speech only, a dialog's
+    // description in braille as well.
     setAccessibleName(m_caption);
     setAccessibleDescription(m_message);
     platform::setStayOnTop(this);

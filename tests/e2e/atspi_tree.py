@@ -53,7 +53,7 @@ def main():
         if sys.argv[1] == "main":
             ready = any(role == "frame" and name == "plorvik" for role, name, _ in found)
         else:
-            ready = any(role == "alert" for role, _, _ in found)
+            ready = any(role == "dialog" for role, _, _ in found)
         if ready or time.monotonic() > deadline:
             break
         time.sleep(0.05)
@@ -62,18 +62,18 @@ def main():
         names = {(role, name) for role, name, _ in found}
         for wanted in [("radio button", "Warning"), ("radio button", "Custom"),
                        ("radio button", "Yes to all"), ("text", "Custom Message Caption"),
-                       ("text", "Message text"), ("push button", "Create"),
+                       ("text", "Message"), ("push button", "Create"),
                        ("push button", "Help"), ("push button", "Exit")]:
             expect(wanted in names, f"no {wanted[0]} named '{wanted[1]}'", app)
         unnamed = [role for role, name, _ in found
                    if role in ("radio button", "push button", "text") and not name]
         expect(not unnamed, f"controls without a name: {unnamed}", app)
     else:
-        alerts = [(name, description) for role, name, description in found if role == "alert"]
-        expect(alerts == [("Confirm", "I Love You !!!\n\nDo You Love Me ?")],
-               f"alert is {alerts}", app)
-        alert = next(n for n, _ in walk(app) if n.getRoleName() == "alert")
-        buttons = sorted(n.name for n, _ in walk(alert) if n.getRoleName() == "push button")
+        dialogs = [(name, description) for role, name, description in found if role == "dialog"]
+        expect(dialogs == [("Confirm", "I Love You !!!\n\nDo You Love Me ?")],
+               f"dialog is {dialogs}", app)
+        dialog = next(n for n, _ in walk(app) if n.getRoleName() == "dialog")
+        buttons = sorted(n.name for n, _ in walk(dialog) if n.getRoleName() == "push button")
         expect(buttons == ["Ignore", "No", "Yes"], f"dialog buttons {buttons}", app)
     print("PASS: accessibility tree of the " + sys.argv[1])
 

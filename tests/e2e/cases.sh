@@ -311,15 +311,21 @@ case_high_dpi() {
     done
 }
 
-# A screen reader meets named controls in the main window and an alert for the message.
-case_accessibility() {
-    start_x
+# A session bus and the accessibility bus, as a desktop starts them for assistive technology,
+# and plorvik set to talk to it.
+start_accessibility_bus() {
     eval "$(dbus-daemon --session --fork --print-address=1 --print-pid=1 |
         sed -n '1s/^/export DBUS_SESSION_BUS_ADDRESS=/p;2s/^/dbus_pid=/p')"
     session_cleanups+=("kill $dbus_pid 2>/dev/null")
     /usr/libexec/at-spi-bus-launcher --launch-immediately >"$workdir/atspi.log" 2>&1 &
     session_track $!
     plorvik_env=(QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS")
+}
+
+# A screen reader meets named controls in the main window and a dialog for the message.
+case_accessibility() {
+    start_x
+    start_accessibility_bus
     start_plorvik
     main=$(await_window plorvik)
     /usr/bin/python3 "$(dirname "$0")/atspi_tree.py" main
@@ -328,6 +334,114 @@ case_accessibility() {
     key "$dialog" Return
     wait_for "$deadline" is_viewable "$main" || fail "main window did not come back"
     click "$main" $EXIT
+    expect_exit 0
+}
+
+# Orca with a home of its own. It speaks through speech-dispatcher's silent module and writes
+# what it says and shows in braille to its debug file, $orca_log.
+start_orca() {
+    local home=$workdir/orca
+    mkdir -p "$home/.config/speech-dispatcher" "$home/.local/share/orca" "$home/runtime"
+    chmod 700 "$home/runtime"
+    # The silent module gives up without an audio output to hand its sound to: ALSA's null device.
+    cat >"$home/.config/speech-dispatcher/speechd.conf" <<'END'
+AudioOutputMethod "alsa"
+AudioALSADevice "null"
+AddModule "dummy" "sd_dummy" ""
+DefaultModule dummy
+Timeout 5
+END
+    # Orca buffers its debug file until it exits; its customisation file, which it runs at
+    # start, has every line written at once, so that the file can be read while Orca runs.
+    cat >"$home/.local/share/orca/orca-customizations.py" <<'END'
+import orca.debug
+orca.debug.debugFile.reconfigure(line_buffering=True)
+END
+    orca_log=$workdir/orca.out
+    env HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
+        XDG_CACHE_HOME="$home/.cache" XDG_RUNTIME_DIR="$home/runtime" GSETTINGS_BACKEND=memory \
+        orca --debug-file "$orca_log" >"$workdir/orca.log" 2>&1 &
+    orca_pid=$!
+    # Orca starts speech-dispatcher, which would end by itself a few seconds after Orca.
+    local speechd_pid=$home/runtime/speech-dispatcher/pid/speech-dispatcher.pid
+    session_cleanups+=(stop_orca "[ ! -s '$speechd_pid' ] || kill \$(cat '$speechd_pid') 2>/dev/null || true"
+        "cp '$orca_log' '$ARTIFACTS/orca-debug.out'")
+    wait_for "$deadline" grep -q 'ORCA: Startup complete' "$orca_log" ||
+        skip "Orca did not start: $(tail -n 5 "$workdir/orca.log")"
+}
+
+# Orca takes a signal only between two events it hears: a key pressed in a window it follows
+# lets it end cleanly.
+stop_orca() {
+    kill -0 "$orca_pid" 2>/dev/null || return 0
+    kill "$orca_pid"
+    xdotool key shift 2>/dev/null || true
+    wait_for 10 bash -c "! kill -0 $orca_pid" || kill -KILL "$orca_pid" 2>/dev/null || true
+    wait "$orca_pid" 2>/dev/null || true
+}
+
+orca_mark() {
+    python3 "$(dirname "$0")/orca_heard.py" "$orca_log" count
+}
+
+# Waits until Orca, since the mark, has said each EXPECTED in this order (braille:TEXT for a
+# braille line, in order among those) and none of those marked with a leading '!'.
+heard_since() {
+    local mark=$1 status end=$((SECONDS + 20))
+    shift
+    while :; do
+        status=0
+        python3 "$(dirname "$0")/orca_heard.py" "$orca_log" "$mark" "$@" || status=$?
+        [ "$status" -eq 1 ] && [ "$SECONDS" -lt "$end" ] || break
+        sleep 0.1
+    done
+    [ "$status" -eq 0 ] && return
+    echo "Orca said and showed:" >&2
+    python3 "$(dirname "$0")/orca_heard.py" "$orca_log" "$mark" | sed 's/^/    /' >&2
+    return 1
+}
+
+# Presses a key (keyboard only: nothing is clicked or activated) and checks what Orca says.
+hear() {
+    local key=$1 mark
+    shift
+    mark=$(orca_mark)
+    xdotool key "$key"
+    heard_since "$mark" "$@" || fail "after $key Orca did not say: ${*//$'\n'/ / }"
+}
+
+# Orca, the screen reader, presents the window, the message and the groups by itself: the
+# window and its focused control at start and after a message; the message's title, text and
+# focused button, its text in braille as well; a group's name once, as Tab enters it.
+case_orca() {
+    command -v orca >/dev/null || skip "Orca is not installed"
+    # Orca runs once per user and will not start beside another.
+    wait_for 60 bash -c "! pgrep -u $(id -u) -x orca" || skip "another Orca of this user is running"
+    start_x
+    start_accessibility_bus
+    start_orca
+    local mark text=$'I Love You !!!\n\nDo You Love Me ?'
+    mark=$(orca_mark)
+    start_plorvik
+    main=$(await_window plorvik)
+    heard_since "$mark" "plorvik frame." "Type panel." "Confirmation." "selected radio button" \
+        "!Type." || fail "at start-up Orca did not speak the window and its focused control" \
+        "$(has_focus "$main" && echo "(the window has the focus)" || echo "(the window has no focus)")"
+    hear Tab "Create push button."
+    hear space "Confirm dialog $text" "Yes push button." \
+        "braille:plorvik application Confirm dialog $text Yes push button"
+    hear Escape "plorvik frame." "Create push button."
+    # Return presses the focused button.
+    hear Return "Confirm dialog $text" "Yes push button."
+    hear Escape "plorvik frame." "Create push button."
+    hear Tab "Exit push button."
+    hear Tab "Button 1 panel." "Yes." "selected radio button" "!Button 1."
+    hear Down "No." "selected radio button" "!Button 1 panel." "!Button 1."
+    hear Tab "Button 2 panel." "No." "selected radio button" "!Button 2."
+    hear Tab "Button 3 panel." "Ignore." "selected radio button" "!Button 3."
+    hear Tab "Message text."
+    stop_orca
+    xdotool key alt+F4
     expect_exit 0
 }
 

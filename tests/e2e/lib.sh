@@ -39,6 +39,12 @@ fail() {
     exit 1
 }
 
+# Ends a case that cannot run here; CTest counts it as skipped, not passed.
+skip() {
+    echo "SKIPPED: $*"
+    exit 77
+}
+
 # True if the command stays false for the whole period: for things that must not happen.
 stays_false() {
     local period=$1
