@@ -21,8 +21,7 @@ void preferX11()
 }
 } // namespace
 
-Application::Application(const char *programPath)
-    : m_argv{const_cast<char *>(programPath), nullptr}
+Application::Application(const char *programPath) : m_argv{const_cast<char *>(programPath), nullptr}
 {
     preferX11();
     m_app = std::make_unique<QApplication>(m_argc, m_argv);

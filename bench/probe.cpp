@@ -8,8 +8,8 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/extensions/Xdamage.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xdamage.h>
 #include <X11/keysym.h>
 
 #include <fcntl.h>
@@ -45,12 +45,16 @@ double nowMs()
     return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
 }
 
-struct Failure : std::runtime_error {
+struct Failure : std::runtime_error
+{
     using std::runtime_error::runtime_error;
 };
 
 // Windows come and go between a query and its reply; such errors are expected, not fatal.
-int ignoreXErrors(Display *, XErrorEvent *) { return 0; }
+int ignoreXErrors(Display *, XErrorEvent *)
+{
+    return 0;
+}
 
 constexpr double kDeadlineMs = 10'000;
 
@@ -123,7 +127,8 @@ public:
         const double deadline = nowMs() + kDeadlineMs;
         for (;;) {
             const auto found = m_windows.find(window);
-            const double last = std::max(since, found == m_windows.end() ? since : found->second.lastDamage);
+            const double last =
+                std::max(since, found == m_windows.end() ? since : found->second.lastDamage);
             const double now = nowMs();
             if (now - last >= quietMs)
                 return last;
@@ -165,9 +170,9 @@ public:
         XFlush(m_display);
     }
 
-
 private:
-    struct Watched {
+    struct Watched
+    {
         double lastDamage = 0;
     };
 
@@ -272,7 +277,8 @@ private:
 
 // --- the programs -------------------------------------------------------------------------------
 
-struct Process {
+struct Process
+{
     pid_t pid = -1;
     double startedAt = 0;
 };
@@ -298,7 +304,8 @@ Process spawn(const std::vector<std::string> &command, const std::string &log)
 }
 
 // Kills the program if a trial fails halfway, so that the next one starts on a clean screen.
-struct Reaper {
+struct Reaper
+{
     Process &process;
     ~Reaper()
     {
@@ -342,13 +349,15 @@ enum class Kind {
     Box,    // a lone "Confirm" question at start, answered with Return
 };
 
-struct Subject {
+struct Subject
+{
     std::string name;
     Kind kind;
     std::vector<std::string> command;
 };
 
-struct Options {
+struct Options
+{
     int rounds = 15;
     int warmup = 1;
     int cycles = 3;
@@ -443,7 +452,8 @@ std::string format(double value, int decimals = -1)
     return text;
 }
 
-struct Verdict {
+struct Verdict
+{
     std::string target;
     std::optional<bool> met;
     std::string figure;
@@ -459,10 +469,12 @@ int run(const Options &options)
             Samples samples;
             try {
                 samples = subject.kind == Kind::Window
-                              ? runWindow(screen, subject, options, options.cycles, options.quietMs, {}, nullptr)
+                              ? runWindow(screen, subject, options, options.cycles, options.quietMs,
+                                          {}, nullptr)
                               : runBox(screen, subject, options);
             } catch (const Failure &failure) {
-                throw Failure(subject.name + ", round " + std::to_string(round + 1) + ": " + failure.what());
+                throw Failure(subject.name + ", round " + std::to_string(round + 1) + ": " +
+                              failure.what());
             }
             if (round < 0)
                 continue;
@@ -476,13 +488,16 @@ int run(const Options &options)
     // Memory that grows with use shows between many cycles and many more. The dialogs come
     // and go as fast as the programs allow: only the main window's drawing is waited for.
     std::map<std::string, std::vector<long>> leaks;
-    const int leakCycles = options.leakAt.empty() ? 0 : *std::max_element(options.leakAt.begin(), options.leakAt.end());
+    const int leakCycles = options.leakAt.empty()
+                               ? 0
+                               : *std::max_element(options.leakAt.begin(), options.leakAt.end());
     for (const Subject &subject : options.subjects) {
         if (subject.kind != Kind::Window || leakCycles == 0 || subject.name.rfind("xlib", 0) == 0)
             continue;
         std::fprintf(stderr, "%s: %d Create cycles\n", subject.name.c_str(), leakCycles);
         try {
-            runWindow(screen, subject, options, leakCycles, 20, options.leakAt, &leaks[subject.name]);
+            runWindow(screen, subject, options, leakCycles, 20, options.leakAt,
+                      &leaks[subject.name]);
         } catch (const Failure &failure) {
             throw Failure(subject.name + ", cycles: " + failure.what());
         }
@@ -498,15 +513,19 @@ int run(const Options &options)
             const auto &floor = results[floorOf(subject)][figure];
             // Memory differs between these programs by fractions of a MiB: show them.
             const int decimals = figure.find("MiB") != std::string::npos ? 2 : -1;
-            const std::string ratio = floor.empty() || subject.name == floorOf(subject)
-                                          ? "" : format(median(values) / median(floor), decimals < 0 ? 2 : 3) + "×";
+            const std::string ratio =
+                floor.empty() || subject.name == floorOf(subject)
+                    ? ""
+                    : format(median(values) / median(floor), decimals < 0 ? 2 : 3) + "×";
             std::printf("| %s | %s | %s | %s | %s | %s |\n", figure.c_str(), subject.name.c_str(),
                         format(median(values), decimals).c_str(),
                         format(*std::min_element(values.begin(), values.end()), decimals).c_str(),
-                        format(*std::max_element(values.begin(), values.end()), decimals).c_str(), ratio.c_str());
+                        format(*std::max_element(values.begin(), values.end()), decimals).c_str(),
+                        ratio.c_str());
         }
     }
-    std::printf("\n%zu rounds, %d Create cycles each (the first cold).", static_cast<std::size_t>(options.rounds), options.cycles);
+    std::printf("\n%zu rounds, %d Create cycles each (the first cold).",
+                static_cast<std::size_t>(options.rounds), options.cycles);
     std::printf(" Resident set after many Create cycles (KiB):\n\n");
     std::printf("| program |");
     for (int at : options.leakAt)
@@ -537,7 +556,8 @@ int run(const Options &options)
         return median(mine);
     };
     std::vector<Verdict> verdicts;
-    auto atMost = [&](const std::string &target, std::optional<double> value, double limit, const std::string &unit) {
+    auto atMost = [&](const std::string &target, std::optional<double> value, double limit,
+                      const std::string &unit) {
         verdicts.push_back({target, value ? std::optional<bool>(*value <= limit) : std::nullopt,
                             value ? format(*value) + unit : "n/a"});
     };
@@ -547,28 +567,34 @@ int run(const Options &options)
     atMost("Create, warm ≤ 1.0× Qt floor", ratio("Create: warm (ms)"), 1.0, "×");
     atMost("Create, warm < 16.7 ms", plain("Create: warm (ms)"), 16.7, " ms");
     atMost("Return → main window ≤ 10 ms", plain("Return: back (ms)"), 10.0, " ms");
-    verdicts.push_back({"peak RSS ≤ 1.0× Qt floor",
-                        ratio("peak RSS (MiB)") ? std::optional<bool>(*ratio("peak RSS (MiB)") <= 1.0) : std::nullopt,
-                        ratio("peak RSS (MiB)") ? format(*ratio("peak RSS (MiB)"), 3) + "×" : "n/a"});
+    verdicts.push_back(
+        {"peak RSS ≤ 1.0× Qt floor",
+         ratio("peak RSS (MiB)") ? std::optional<bool>(*ratio("peak RSS (MiB)") <= 1.0)
+                                 : std::nullopt,
+         ratio("peak RSS (MiB)") ? format(*ratio("peak RSS (MiB)"), 3) + "×" : "n/a"});
     const auto &growth = leaks["plorvik"];
     atMost("RSS growth between cycles " + std::to_string(options.leakAt.front()) + " and " +
                std::to_string(options.leakAt.back()) + " ≤ 1 MiB",
-           growth.size() >= 2 ? std::optional<double>(static_cast<double>(growth.back() - growth.front()) / 1024.0)
-                              : std::nullopt,
+           growth.size() >= 2
+               ? std::optional<double>(static_cast<double>(growth.back() - growth.front()) / 1024.0)
+               : std::nullopt,
            1.0, " MiB");
     std::printf("\n| target | plorvik | met |\n|---|---:|---|\n");
     for (const Verdict &verdict : verdicts)
         std::printf("| %s | %s | %s |\n", verdict.target.c_str(), verdict.figure.c_str(),
-                    !verdict.met ? "n/a" : *verdict.met ? "yes" : "**no**");
+                    !verdict.met   ? "n/a"
+                    : *verdict.met ? "yes"
+                                   : "**no**");
     return 0;
 }
 
 [[noreturn]] void usage()
 {
-    std::fprintf(stderr,
-                 "usage: plorvik-bench --plorvik BIN --qt-window BIN --qt-box BIN --xlib BIN\n"
-                 "                     [--rounds N] [--warmup N] [--cycles N] [--quiet MS]\n"
-                 "                     [--leak-at N,M] [--log FILE] [--no-peers] [--extra NAME=BIN]...\n");
+    std::fprintf(
+        stderr,
+        "usage: plorvik-bench --plorvik BIN --qt-window BIN --qt-box BIN --xlib BIN\n"
+        "                     [--rounds N] [--warmup N] [--cycles N] [--quiet MS]\n"
+        "                     [--leak-at N,M] [--log FILE] [--no-peers] [--extra NAME=BIN]...\n");
     std::exit(2);
 }
 
@@ -630,11 +656,16 @@ int main(int argc, char **argv)
     };
     options.subjects.insert(options.subjects.begin() + 1, extras.begin(), extras.end());
     if (peers) {
-        options.subjects.push_back({"zenity", Kind::Box, {"zenity", "--question", "--title=Confirm", "--text=" + question}});
-        options.subjects.push_back({"yad", Kind::Box,
-                                    {"yad", "--title=Confirm", "--image=dialog-question", "--text=" + question,
-                                     "--button=Yes:0", "--button=No:1"}});
-        options.subjects.push_back({"gxmessage", Kind::Box,
+        options.subjects.push_back(
+            {"zenity",
+             Kind::Box,
+             {"zenity", "--question", "--title=Confirm", "--text=" + question}});
+        options.subjects.push_back({"yad",
+                                    Kind::Box,
+                                    {"yad", "--title=Confirm", "--image=dialog-question",
+                                     "--text=" + question, "--button=Yes:0", "--button=No:1"}});
+        options.subjects.push_back({"gxmessage",
+                                    Kind::Box,
                                     {"gxmessage", "-title", "Confirm", "-buttons", "Yes:0,No:1",
                                      "-default", "Yes", question}});
     }

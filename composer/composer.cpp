@@ -13,7 +13,8 @@ namespace {
 constexpr int kHelpContext = 0;
 } // namespace
 
-Composer::Composer(Screen screen) : m_screen(std::move(screen)) {}
+Composer::Composer(Screen screen) : m_screen(std::move(screen))
+{}
 
 QString Composer::title() const
 {

@@ -15,8 +15,8 @@ QString cutTitle(const QString &title)
     // last grapheme boundary at or before the cut.
     qsizetype cut = 0;
     for (qsizetype points = 0; cut < title.size() && points < kMaxTitleLength; ++points)
-        cut += (title.at(cut).isHighSurrogate() && cut + 1 < title.size()
-                && title.at(cut + 1).isLowSurrogate())
+        cut += (title.at(cut).isHighSurrogate() && cut + 1 < title.size() &&
+                title.at(cut + 1).isLowSurrogate())
                    ? 2
                    : 1;
     if (cut >= title.size())
@@ -48,9 +48,9 @@ QString caption(TMessageKind kind, const QString &applicationTitle)
 QString buttonLabel(TButtonKind kind)
 {
     static const std::array<QString, kButtonKindCount> labels = {
-        QStringLiteral("&Yes"),       QStringLiteral("&No"),       QStringLiteral("OK"),
-        QStringLiteral("Cancel"),     QStringLiteral("&Abort"),    QStringLiteral("&Retry"),
-        QStringLiteral("&Ignore"),    QStringLiteral("&All"),      QStringLiteral("N&o to All"),
+        QStringLiteral("&Yes"),        QStringLiteral("&No"),    QStringLiteral("OK"),
+        QStringLiteral("Cancel"),      QStringLiteral("&Abort"), QStringLiteral("&Retry"),
+        QStringLiteral("&Ignore"),     QStringLiteral("&All"),   QStringLiteral("N&o to All"),
         QStringLiteral("Yes to &All"), QStringLiteral("&Help"),
     };
     return labels.at(static_cast<std::size_t>(kind));

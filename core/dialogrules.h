@@ -40,10 +40,16 @@ std::optional<TButtonKind> defaultButton(TButtonSet buttons);
 std::optional<TButtonKind> cancelButton(TButtonSet buttons);
 
 // Every button closes the dialog, except Help.
-constexpr bool closesDialog(TButtonKind kind) { return kind != bkHelp; }
+constexpr bool closesDialog(TButtonKind kind)
+{
+    return kind != bkHelp;
+}
 
 // The dialog's result for a button; the close box gives 0.
-constexpr int modalResult(TButtonKind kind) { return static_cast<int>(kind) + 1; }
+constexpr int modalResult(TButtonKind kind)
+{
+    return static_cast<int>(kind) + 1;
+}
 
 // The longest paragraph the dialog lays out in one piece.
 inline constexpr qsizetype kMaxShownParagraph = 4096;

@@ -6,5 +6,6 @@
 // How plorvik is meant to be used, as its Help command says it.
 inline QString usageHint()
 {
-    return QStringLiteral("- first open some application\r\n- now start plorvik and create funny message");
+    return QStringLiteral(
+        "- first open some application\r\n- now start plorvik and create funny message");
 }

@@ -28,6 +28,8 @@ test_packages=(
     desktop-file-utils appstream libxml2-utils
     # packaging checks: lintian, hardening-check (devscripts), manual pages, licence information
     lintian devscripts man-db reuse
+    # the formatting check
+    clang-format
     # benchmark: peers and X extensions
     zenity yad gxmessage libxdamage-dev libxtst-dev
 )

@@ -47,15 +47,17 @@ void TestComposer::create_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("titleAfter");
-    QTest::newRow("warning keeps the title") << mkWarning << QStringLiteral("X")
-                                             << QStringLiteral("Warning") << QStringLiteral("plorvik");
-    QTest::newRow("error") << mkError << QString() << QStringLiteral("Error") << QStringLiteral("plorvik");
+    QTest::newRow("warning keeps the title")
+        << mkWarning << QStringLiteral("X") << QStringLiteral("Warning")
+        << QStringLiteral("plorvik");
+    QTest::newRow("error") << mkError << QString() << QStringLiteral("Error")
+                           << QStringLiteral("plorvik");
     QTest::newRow("information") << mkInformation << QString() << QStringLiteral("Information")
                                  << QStringLiteral("plorvik");
     QTest::newRow("confirmation") << mkConfirmation << QString() << QStringLiteral("Confirm")
                                   << QStringLiteral("plorvik");
-    QTest::newRow("custom takes the field") << mkCustom << QStringLiteral("X") << QStringLiteral("X")
-                                            << QStringLiteral("X");
+    QTest::newRow("custom takes the field")
+        << mkCustom << QStringLiteral("X") << QStringLiteral("X") << QStringLiteral("X");
     QTest::newRow("custom, empty field") << mkCustom << QString() << QString() << QString();
     QTest::newRow("custom, cut to 255 characters")
         << mkCustom << QString(400, QLatin1Char('c')) << QString(255, QLatin1Char('c'))

@@ -41,31 +41,31 @@ void TestDialogRules::buttons_data()
     const std::optional<TButtonKind> none;
 
     QTest::newRow("start-up choices Yes No Ignore")
-        << TButtonSet{bkYes, bkNo, bkIgnore} << Order{bkYes, bkNo, bkIgnore}
-        << std::optional(bkYes) << std::optional(bkNo);
+        << TButtonSet{bkYes, bkNo, bkIgnore} << Order{bkYes, bkNo, bkIgnore} << std::optional(bkYes)
+        << std::optional(bkNo);
     QTest::newRow("OK chosen three times") << TButtonSet{bkOK, bkOK, bkOK} << Order{bkOK}
                                            << std::optional(bkOK) << std::optional(bkOK);
     QTest::newRow("Help OK Cancel laid out by kind")
         << TButtonSet{bkHelp, bkOK, bkCancel} << Order{bkOK, bkCancel, bkHelp}
         << std::optional(bkOK) << std::optional(bkCancel);
-    QTest::newRow("Abort Ignore All: neither") << TButtonSet{bkAbort, bkIgnore, bkAll}
-                                               << Order{bkAbort, bkIgnore, bkAll} << none << none;
+    QTest::newRow("Abort Ignore All: neither")
+        << TButtonSet{bkAbort, bkIgnore, bkAll} << Order{bkAbort, bkIgnore, bkAll} << none << none;
     QTest::newRow("Help alone") << TButtonSet{bkHelp} << Order{bkHelp} << none << none;
     QTest::newRow("OK beats Yes, Cancel beats No")
         << TButtonSet{bkYes, bkNo, bkOK, bkCancel} << Order{bkYes, bkNo, bkOK, bkCancel}
         << std::optional(bkOK) << std::optional(bkCancel);
     QTest::newRow("Yes beats Retry, No as cancel")
-        << TButtonSet{bkRetry, bkNo, bkYes} << Order{bkYes, bkNo, bkRetry}
-        << std::optional(bkYes) << std::optional(bkNo);
+        << TButtonSet{bkRetry, bkNo, bkYes} << Order{bkYes, bkNo, bkRetry} << std::optional(bkYes)
+        << std::optional(bkNo);
     QTest::newRow("No beats OK as cancel")
-        << TButtonSet{bkRetry, bkNo, bkOK} << Order{bkNo, bkOK, bkRetry}
-        << std::optional(bkOK) << std::optional(bkNo);
+        << TButtonSet{bkRetry, bkNo, bkOK} << Order{bkNo, bkOK, bkRetry} << std::optional(bkOK)
+        << std::optional(bkNo);
     QTest::newRow("Retry as default, no cancel")
         << TButtonSet{bkRetry, bkYesToAll, bkNoToAll} << Order{bkRetry, bkNoToAll, bkYesToAll}
         << std::optional(bkRetry) << none;
-    QTest::newRow("OK is both with Retry") << TButtonSet{bkRetry, bkOK, bkAll}
-                                           << Order{bkOK, bkRetry, bkAll} << std::optional(bkOK)
-                                           << std::optional(bkOK);
+    QTest::newRow("OK is both with Retry")
+        << TButtonSet{bkRetry, bkOK, bkAll} << Order{bkOK, bkRetry, bkAll} << std::optional(bkOK)
+        << std::optional(bkOK);
     QTest::newRow("empty set") << TButtonSet{} << Order{} << none << none;
 }
 
@@ -125,11 +125,11 @@ void TestDialogRules::caption_data()
                                  << QStringLiteral("Information");
     QTest::newRow("confirmation") << mkConfirmation << QStringLiteral("X")
                                   << QStringLiteral("Confirm");
-    QTest::newRow("custom takes the title") << mkCustom << QStringLiteral("X")
-                                            << QStringLiteral("X");
+    QTest::newRow("custom takes the title")
+        << mkCustom << QStringLiteral("X") << QStringLiteral("X");
     QTest::newRow("custom with an empty title") << mkCustom << QString() << QString();
-    QTest::newRow("custom title is cut") << mkCustom << QString(300, QLatin1Char('t'))
-                                         << QString(255, QLatin1Char('t'));
+    QTest::newRow("custom title is cut")
+        << mkCustom << QString(300, QLatin1Char('t')) << QString(255, QLatin1Char('t'));
 }
 
 void TestDialogRules::caption()
@@ -151,8 +151,8 @@ void TestDialogRules::cutTitle_data()
     QTest::newRow("short stays") << QStringLiteral("plorvik") << QStringLiteral("plorvik");
     QTest::newRow("empty stays") << QString() << QString();
     QTest::newRow("255 stays") << QString(255, QLatin1Char('b')) << QString(255, QLatin1Char('b'));
-    QTest::newRow("256 loses one") << QString(256, QLatin1Char('b'))
-                                   << QString(255, QLatin1Char('b'));
+    QTest::newRow("256 loses one")
+        << QString(256, QLatin1Char('b')) << QString(255, QLatin1Char('b'));
     QTest::newRow("a code point beyond the BMP counts once")
         << a254 + emoji + QStringLiteral("zz") << a254 + emoji;
     QTest::newRow("a pair at the cut is not split")
@@ -217,11 +217,18 @@ QString randomText(QRandomGenerator &random)
         return units;
     }
     default: {
-        static const QStringList pieces = {
-            QStringLiteral("a"), QStringLiteral(" "), QStringLiteral("\n"), QStringLiteral("\r\n"),
-            QStringLiteral("\t"), QString::fromUtf8("\xCC\x81"), QString::fromUtf8("\xF0\x9F\x98\x80"),
-            QString::fromUtf8("\xD7\xA9\xD7\x9C"), QString::fromUtf8("\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD"),
-            QStringLiteral("&"), QStringLiteral("[*]"), QStringLiteral("<b>")};
+        static const QStringList pieces = {QStringLiteral("a"),
+                                           QStringLiteral(" "),
+                                           QStringLiteral("\n"),
+                                           QStringLiteral("\r\n"),
+                                           QStringLiteral("\t"),
+                                           QString::fromUtf8("\xCC\x81"),
+                                           QString::fromUtf8("\xF0\x9F\x98\x80"),
+                                           QString::fromUtf8("\xD7\xA9\xD7\x9C"),
+                                           QString::fromUtf8("\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD"),
+                                           QStringLiteral("&"),
+                                           QStringLiteral("[*]"),
+                                           QStringLiteral("<b>")};
         QString text;
         while (text.size() < length)
             text += pieces.at(random.bounded(pieces.size()));
@@ -253,14 +260,16 @@ void TestDialogRules::arbitraryText()
             graphemes.setPosition(title.size());
             QVERIFY(graphemes.isAtBoundary());
             // the next whole character would not have fitted
-            QVERIFY(codePoints(text.left(graphemes.toNextBoundary())) > dialogrules::kMaxTitleLength);
+            QVERIFY(codePoints(text.left(graphemes.toNextBoundary())) >
+                    dialogrules::kMaxTitleLength);
         }
 
         const QString shown = dialogrules::displayText(text);
         QString joined = shown;
         QString plain = text;
-        QCOMPARE(joined.remove(QLatin1Char('\n')),
-                 plain.replace(QLatin1String("\r\n"), QLatin1String("\n")).remove(QLatin1Char('\n')));
+        QCOMPARE(
+            joined.remove(QLatin1Char('\n')),
+            plain.replace(QLatin1String("\r\n"), QLatin1String("\n")).remove(QLatin1Char('\n')));
         for (const QString &piece : shown.split(QLatin1Char('\n')))
             QVERIFY(piece.size() <= dialogrules::kMaxShownParagraph);
     }
@@ -268,12 +277,11 @@ void TestDialogRules::arbitraryText()
 
 void TestDialogRules::labels()
 {
-    const QString plain[] = {QStringLiteral("Yes"),    QStringLiteral("No"),
-                             QStringLiteral("OK"),     QStringLiteral("Cancel"),
-                             QStringLiteral("Abort"),  QStringLiteral("Retry"),
-                             QStringLiteral("Ignore"), QStringLiteral("All"),
-                             QStringLiteral("No to All"), QStringLiteral("Yes to All"),
-                             QStringLiteral("Help")};
+    const QString plain[] = {
+        QStringLiteral("Yes"),        QStringLiteral("No"),    QStringLiteral("OK"),
+        QStringLiteral("Cancel"),     QStringLiteral("Abort"), QStringLiteral("Retry"),
+        QStringLiteral("Ignore"),     QStringLiteral("All"),   QStringLiteral("No to All"),
+        QStringLiteral("Yes to All"), QStringLiteral("Help")};
     const char keys[] = {'y', 'n', 0, 0, 'a', 'r', 'i', 'a', 'o', 'a', 'h'};
     for (int value = 0; value < kButtonKindCount; ++value) {
         const auto kind = static_cast<TButtonKind>(value);

@@ -70,22 +70,20 @@ void TestMessageDialog::buttons_data()
     const int yes = modalResult(bkYes), no = modalResult(bkNo), ok = modalResult(bkOK),
               cancel = modalResult(bkCancel), abort = modalResult(bkAbort), open = -1;
 
-    QTest::newRow("Yes No Ignore") << TButtonSet{bkYes, bkNo, bkIgnore}
-                                   << QStringList{QStringLiteral("&Yes"), QStringLiteral("&No"),
-                                                  QStringLiteral("&Ignore")}
-                                   << yes << no;
-    QTest::newRow("OK alone") << TButtonSet{bkOK} << QStringList{QStringLiteral("OK")} << ok
-                              << ok;
-    QTest::newRow("Help OK Cancel") << TButtonSet{bkHelp, bkOK, bkCancel}
-                                    << QStringList{QStringLiteral("OK"), QStringLiteral("Cancel"),
-                                                   QStringLiteral("&Help")}
-                                    << ok << cancel;
+    QTest::newRow("Yes No Ignore")
+        << TButtonSet{bkYes, bkNo, bkIgnore}
+        << QStringList{QStringLiteral("&Yes"), QStringLiteral("&No"), QStringLiteral("&Ignore")}
+        << yes << no;
+    QTest::newRow("OK alone") << TButtonSet{bkOK} << QStringList{QStringLiteral("OK")} << ok << ok;
+    QTest::newRow("Help OK Cancel")
+        << TButtonSet{bkHelp, bkOK, bkCancel}
+        << QStringList{QStringLiteral("OK"), QStringLiteral("Cancel"), QStringLiteral("&Help")}
+        << ok << cancel;
     // No default: the first button has the focus, and Enter presses the focused button.
-    QTest::newRow("Abort Ignore All") << TButtonSet{bkAbort, bkIgnore, bkAll}
-                                      << QStringList{QStringLiteral("&Abort"),
-                                                     QStringLiteral("&Ignore"),
-                                                     QStringLiteral("&All")}
-                                      << abort << open;
+    QTest::newRow("Abort Ignore All")
+        << TButtonSet{bkAbort, bkIgnore, bkAll}
+        << QStringList{QStringLiteral("&Abort"), QStringLiteral("&Ignore"), QStringLiteral("&All")}
+        << abort << open;
     QTest::newRow("all labels") << TButtonSet{bkNoToAll, bkYesToAll, bkRetry}
                                 << QStringList{QStringLiteral("&Retry"),
                                                QStringLiteral("N&o to All"),
@@ -137,10 +135,10 @@ void TestMessageDialog::accessKeys_data()
     using dialogrules::modalResult;
     QTest::newRow("letter") << yesNoIgnore << QKeySequence(Qt::Key_N) << modalResult(bkNo)
                             << QString();
-    QTest::newRow("capital letter") << yesNoIgnore << QKeySequence(Qt::SHIFT | Qt::Key_I) << -1
-                                    << QStringLiteral("&Yes");
-    QTest::newRow("letter of no button") << yesNoIgnore << QKeySequence(Qt::Key_Q) << -1
-                                         << QStringLiteral("&Yes");
+    QTest::newRow("capital letter")
+        << yesNoIgnore << QKeySequence(Qt::SHIFT | Qt::Key_I) << -1 << QStringLiteral("&Yes");
+    QTest::newRow("letter of no button")
+        << yesNoIgnore << QKeySequence(Qt::Key_Q) << -1 << QStringLiteral("&Yes");
     QTest::newRow("Tab moves on") << yesNoIgnore << QKeySequence(Qt::Key_Tab) << -1
                                   << QStringLiteral("&No");
     QTest::newRow("shared letter moves the focus")
@@ -151,9 +149,9 @@ void TestMessageDialog::accessKeys_data()
     QTest::newRow("then Enter presses the focused one")
         << sharedA << QKeySequence(Qt::Key_A, Qt::Key_A, Qt::Key_Return) << modalResult(bkYesToAll)
         << QString();
-    QTest::newRow("No to All by its letter") << TButtonSet{bkNoToAll, bkNo}
-                                             << QKeySequence(Qt::Key_O) << modalResult(bkNoToAll)
-                                             << QString();
+    QTest::newRow("No to All by its letter")
+        << TButtonSet{bkNoToAll, bkNo} << QKeySequence(Qt::Key_O) << modalResult(bkNoToAll)
+        << QString();
 }
 
 void TestMessageDialog::accessKeys()
@@ -183,8 +181,8 @@ void TestMessageDialog::accessKeys()
 
 void TestMessageDialog::copy()
 {
-    MessageDialog dialog(content(QStringLiteral("a & b\r\nc"), mkCustom, TButtonSet{bkNo, bkYes, bkHelp},
-                                 QStringLiteral("<i>R&D</i>")));
+    MessageDialog dialog(content(QStringLiteral("a & b\r\nc"), mkCustom,
+                                 TButtonSet{bkNo, bkYes, bkHelp}, QStringLiteral("<i>R&D</i>")));
     QGuiApplication::clipboard()->clear();
     bool open = false;
     const auto closing = onNextDialog([&](QDialog *shown) {
@@ -195,8 +193,8 @@ void TestMessageDialog::copy()
     QVERIFY(open);
     const QString rule(27, QLatin1Char('-'));
     QCOMPARE(QGuiApplication::clipboard()->text(),
-             rule + QStringLiteral("\n<i>R&D</i>\n") + rule + QStringLiteral("\na & b\nc\n") + rule +
-                 QStringLiteral("\nYes   No   Help   \n") + rule + QLatin1Char('\n'));
+             rule + QStringLiteral("\n<i>R&D</i>\n") + rule + QStringLiteral("\na & b\nc\n") +
+                 rule + QStringLiteral("\nYes   No   Help   \n") + rule + QLatin1Char('\n'));
 }
 
 // Met as a dialog whose name is the caption and whose description the whole text, which screen
@@ -252,7 +250,8 @@ void TestMessageDialog::captionAndIcon_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<bool>("icon");
-    QTest::newRow("warning") << mkWarning << QStringLiteral("T") << QStringLiteral("Warning") << true;
+    QTest::newRow("warning") << mkWarning << QStringLiteral("T") << QStringLiteral("Warning")
+                             << true;
     QTest::newRow("error") << mkError << QStringLiteral("T") << QStringLiteral("Error") << true;
     QTest::newRow("information") << mkInformation << QStringLiteral("T")
                                  << QStringLiteral("Information") << true;
@@ -265,7 +264,8 @@ void TestMessageDialog::captionAndIcon_data()
         << QStringLiteral("draft [*] and [*][*]") << false;
     QTest::newRow("custom, markup and ampersands are text")
         << mkCustom << QStringLiteral("<b>R&D</b> %1") << QStringLiteral("<b>R&D</b> %1") << false;
-    const QString odd = QString::fromUtf8("\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D e\xCC\x81 \xF0\x9F\x98\x80 \t\x01\x7F %1 {0} ${HOME} %s &&");
+    const QString odd = QString::fromUtf8("\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D e\xCC\x81 "
+                                          "\xF0\x9F\x98\x80 \t\x01\x7F %1 {0} ${HOME} %s &&");
     QTest::newRow("custom, any script and control") << mkCustom << odd << odd << false;
 }
 
@@ -297,11 +297,13 @@ void TestMessageDialog::textIsPlain_data()
     QTest::addColumn<QString>("shown");
     QTest::newRow("markup") << QStringLiteral("<b>bold</b> &amp; <a href=x>link</a>")
                             << QStringLiteral("<b>bold</b> &amp; <a href=x>link</a>");
-    QTest::newRow("CR LF is one break") << QStringLiteral("one\r\ntwo") << QStringLiteral("one\ntwo");
-    QTest::newRow("lines and blanks kept") << QStringLiteral("  a\n\n\tb  \n")
-                                           << QStringLiteral("  a\n\n\tb  \n");
+    QTest::newRow("CR LF is one break")
+        << QStringLiteral("one\r\ntwo") << QStringLiteral("one\ntwo");
+    QTest::newRow("lines and blanks kept")
+        << QStringLiteral("  a\n\n\tb  \n") << QStringLiteral("  a\n\n\tb  \n");
     QTest::newRow("empty") << QString() << QString();
-    const QString odd = QString::fromUtf8("\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D e\xCC\x81 \xF0\x9F\x98\x80 \x01\x7F %1 {0} ${HOME} %s && [*]");
+    const QString odd = QString::fromUtf8("\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D e\xCC\x81 "
+                                          "\xF0\x9F\x98\x80 \x01\x7F %1 {0} ${HOME} %s && [*]");
     QTest::newRow("scripts, marks, emoji, controls, placeholders") << odd << odd;
 }
 
@@ -362,10 +364,9 @@ void TestMessageDialog::hugeTextFitsTheScreen()
     const auto closing = onNextDialog([&](QDialog *shown) {
         QVERIFY(shown->frameGeometry().height() <= screen.height());
         QVERIFY(shown->frameGeometry().width() <= screen.width());
-        QVERIFY(screen.contains(
-            found<QPushButton>(*shown, QStringLiteral("buttonNo"))
-                ->geometry()
-                .translated(shown->geometry().topLeft())));
+        QVERIFY(screen.contains(found<QPushButton>(*shown, QStringLiteral("buttonNo"))
+                                    ->geometry()
+                                    .translated(shown->geometry().topLeft())));
         pressKey(shown, Qt::Key_Escape);
     });
     QCOMPARE(dialog.exec(), dialogrules::modalResult(bkNo));

@@ -9,12 +9,12 @@
 
 #include <QAccessible>
 #include <QClipboard>
-#include <QImage>
-#include <QMimeData>
 #include <QFile>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -26,9 +26,9 @@
 
 namespace {
 const QStringList kRows = {
-    QStringLiteral("OK"),    QStringLiteral("Cancel"),    QStringLiteral("Yes"),
-    QStringLiteral("No"),    QStringLiteral("Abort"),     QStringLiteral("Retry"),
-    QStringLiteral("Ignore"), QStringLiteral("All"),      QStringLiteral("No to all"),
+    QStringLiteral("OK"),         QStringLiteral("Cancel"), QStringLiteral("Yes"),
+    QStringLiteral("No"),         QStringLiteral("Abort"),  QStringLiteral("Retry"),
+    QStringLiteral("Ignore"),     QStringLiteral("All"),    QStringLiteral("No to all"),
     QStringLiteral("Yes to all"), QStringLiteral("Help"),
 };
 const QStringList kTypes = {QStringLiteral("Warning"), QStringLiteral("Error"),
@@ -53,8 +53,7 @@ QRadioButton *typeRadio(Tplorvik &window, int row)
     return found<QRadioButton>(window, QStringLiteral("RadioButton%1").arg(row + 1));
 }
 
-template <typename T>
-T *child(Tplorvik &window, const char *name)
+template <typename T> T *child(Tplorvik &window, const char *name)
 {
     return found<T>(window, QLatin1String(name));
 }
@@ -164,11 +163,10 @@ void TestPlorvik::captionsFit()
     for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
         QStyleOptionButton option;
         option.initFrom(button);
-        const QRect text =
-            button->style()->subElementRect(qobject_cast<QRadioButton *>(button)
-                                                ? QStyle::SE_RadioButtonContents
-                                                : QStyle::SE_PushButtonContents,
-                                            &option, button);
+        const QRect text = button->style()->subElementRect(qobject_cast<QRadioButton *>(button)
+                                                               ? QStyle::SE_RadioButtonContents
+                                                               : QStyle::SE_PushButtonContents,
+                                                           &option, button);
         QVERIFY2(button->fontMetrics().horizontalAdvance(button->text()) <= text.width(),
                  qPrintable(button->objectName()));
     }
@@ -246,7 +244,10 @@ void TestPlorvik::pasteAndDrop_data()
     QTest::addColumn<QString>("offer");
     QTest::addColumn<QString>("added");
     const std::pair<const char *, const char *> offers[] = {
-        {"nothing", ""}, {"an image", ""}, {"markup only", ""}, {"text", "x"},
+        {"nothing", ""},
+        {"an image", ""},
+        {"markup only", ""},
+        {"text", "x"},
         {"markdown and text", "**x**"},
     };
     for (const char *target : {"Memo1", "Edit1"})
@@ -358,10 +359,14 @@ void TestPlorvik::accessibleGroups_data()
     QTest::addColumn<QString>("group");
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("column"); // 0 for the type selector
-    QTest::newRow("type") << "GroupBox1" << "Type" << 0;
-    QTest::newRow("column 1, beside its frame") << "RadioGroup1" << "Button 1" << 1;
-    QTest::newRow("column 2") << "GroupBox2" << "Button 2" << 2;
-    QTest::newRow("column 3") << "GroupBox3" << "Button 3" << 3;
+    QTest::newRow("type") << "GroupBox1"
+                          << "Type" << 0;
+    QTest::newRow("column 1, beside its frame") << "RadioGroup1"
+                                                << "Button 1" << 1;
+    QTest::newRow("column 2") << "GroupBox2"
+                              << "Button 2" << 2;
+    QTest::newRow("column 3") << "GroupBox3"
+                              << "Button 3" << 3;
 }
 
 void TestPlorvik::accessibleGroups()
@@ -375,7 +380,8 @@ void TestPlorvik::accessibleGroups()
     if (column > 0)
         members = ::column(*window, column);
     QAccessibleInterface *form = QAccessible::queryAccessibleInterface(window.get());
-    QAccessibleInterface *box = QAccessible::queryAccessibleInterface(child<QGroupBox>(*window, qPrintable(group)));
+    QAccessibleInterface *box =
+        QAccessible::queryAccessibleInterface(child<QGroupBox>(*window, qPrintable(group)));
     QCOMPARE(box->role(), QAccessible::Grouping);
     QCOMPARE(box->text(QAccessible::Name), name);
     QCOMPARE(box->parent(), form);
@@ -401,7 +407,8 @@ void TestPlorvik::accessibleGroups()
     QRadioButton *unchecked = members.at(members.at(0)->isChecked() ? 1 : 0);
     QAccessibleInterface *member = QAccessible::queryAccessibleInterface(unchecked);
     QVERIFY(member->actionInterface());
-    QVERIFY(member->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+    QVERIFY(member->actionInterface()->actionNames().contains(
+        QAccessibleActionInterface::toggleAction()));
     member->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
     QVERIFY(unchecked->isChecked());
     QVERIFY(member->state().checked);
@@ -535,13 +542,12 @@ void TestPlorvik::create_data()
     QTest::addColumn<QStringList>("buttons");
 
     const QString memo = QStringLiteral("I Love You !!!\n\nDo You Love Me ?");
-    QTest::newRow("start-up choices") << 3 << QList<int>{2, 3, 6} << QString() << memo
-                                      << QStringLiteral("Confirm")
-                                      << QStringList{QStringLiteral("&Yes"), QStringLiteral("&No"),
-                                                     QStringLiteral("&Ignore")};
-    QTest::newRow("warning, OK three times") << 0 << QList<int>{0, 0, 0} << QString() << memo
-                                             << QStringLiteral("Warning")
-                                             << QStringList{QStringLiteral("OK")};
+    QTest::newRow("start-up choices")
+        << 3 << QList<int>{2, 3, 6} << QString() << memo << QStringLiteral("Confirm")
+        << QStringList{QStringLiteral("&Yes"), QStringLiteral("&No"), QStringLiteral("&Ignore")};
+    QTest::newRow("warning, OK three times")
+        << 0 << QList<int>{0, 0, 0} << QString() << memo << QStringLiteral("Warning")
+        << QStringList{QStringLiteral("OK")};
     QTest::newRow("error, Help OK Cancel")
         << 1 << QList<int>{10, 0, 1} << QString() << QStringLiteral("two\nlines")
         << QStringLiteral("Error")
@@ -554,11 +560,9 @@ void TestPlorvik::create_data()
     QTest::newRow("custom X, Abort Ignore All")
         << 4 << QList<int>{4, 6, 7} << QStringLiteral("X") << memo << QStringLiteral("X")
         << QStringList{QStringLiteral("&Abort"), QStringLiteral("&Ignore"), QStringLiteral("&All")};
-    QTest::newRow("custom, empty caption") << 4 << QList<int>{0, 1, 2} << QString() << memo
-                                           << QString()
-                                           << QStringList{QStringLiteral("&Yes"),
-                                                          QStringLiteral("OK"),
-                                                          QStringLiteral("Cancel")};
+    QTest::newRow("custom, empty caption")
+        << 4 << QList<int>{0, 1, 2} << QString() << memo << QString()
+        << QStringList{QStringLiteral("&Yes"), QStringLiteral("OK"), QStringLiteral("Cancel")};
 }
 
 void TestPlorvik::create()
@@ -691,8 +695,10 @@ void TestPlorvik::longUse()
 #else
     const qint64 after1000 = residentKiB();
     QVERIFY(after100 > 0);
-    QVERIFY2(after1000 - after100 < 1024,
-             qPrintable(QStringLiteral("%1 KiB after 100, %2 KiB after 1000").arg(after100).arg(after1000)));
+    QVERIFY2(
+        after1000 - after100 < 1024,
+        qPrintable(
+            QStringLiteral("%1 KiB after 100, %2 KiB after 1000").arg(after100).arg(after1000)));
 #endif
 }
 

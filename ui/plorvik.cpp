@@ -26,8 +26,7 @@ Kind checkedKind(std::span<QAbstractButton *const, N> radios, const std::array<K
     return kinds.front();
 }
 
-template <typename Handler>
-void onChecked(QRadioButton *radio, Tplorvik *window, Handler handler)
+template <typename Handler> void onChecked(QRadioButton *radio, Tplorvik *window, Handler handler)
 {
     QObject::connect(radio, &QRadioButton::toggled, window, [window, handler](bool checked) {
         if (checked)

@@ -8,9 +8,9 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QTextBlock>
-#include <QRadioButton>
 
 #include <algorithm>
 
@@ -165,9 +165,9 @@ private:
 class AccessibleRadio final : public AccessibleWidget
 {
 public:
-    explicit AccessibleRadio(QRadioButton *radio) : AccessibleWidget(radio, QAccessible::RadioButton)
-    {
-    }
+    explicit AccessibleRadio(QRadioButton *radio)
+        : AccessibleWidget(radio, QAccessible::RadioButton)
+    {}
 
     QString text(QAccessible::Text t) const override
     {
@@ -284,8 +284,8 @@ void keepWrappingResponsive(QPlainTextEdit *memo)
         for (QTextBlock block = memo->document()->begin(); block.isValid() && !longParagraph;
              block = block.next())
             longParagraph = block.length() > dialogrules::kMaxShownParagraph;
-        const auto mode = longParagraph ? QTextOption::WordWrap
-                                        : QTextOption::WrapAtWordBoundaryOrAnywhere;
+        const auto mode =
+            longParagraph ? QTextOption::WordWrap : QTextOption::WrapAtWordBoundaryOrAnywhere;
         if (memo->wordWrapMode() != mode)
             memo->setWordWrapMode(mode);
     };

@@ -86,9 +86,10 @@ MessageDialog::MessageDialog(const DialogContent &content, QWidget *parent)
     layout->addSpacing(style()->pixelMetric(QStyle::PM_LayoutVerticalSpacing));
     layout->addLayout(makeButtonRow());
 
-    const QScreen *screen = parent && parent->screen() ? parent->screen()
-                                                       : QGuiApplication::primaryScreen();
-    sizeText(screen->availableGeometry(), layout->sizeHint().height() - m_text->sizeHint().height());
+    const QScreen *screen =
+        parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
+    sizeText(screen->availableGeometry(),
+             layout->sizeHint().height() - m_text->sizeHint().height());
 
     if (const auto defaultKind = dialogrules::defaultButton(m_buttons)) {
         QPushButton *button = m_buttonOf.at(*defaultKind);
@@ -107,7 +108,8 @@ QLabel *MessageDialog::makeIcon(TMessageKind kind)
     const int extent = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
     auto *icon = new QLabel(this);
     icon->setObjectName(QStringLiteral("icon"));
-    icon->setPixmap(style()->standardIcon(*standard, nullptr, this)
+    icon->setPixmap(style()
+                        ->standardIcon(*standard, nullptr, this)
                         .pixmap(QSize(extent, extent), devicePixelRatio()));
     icon->setFixedSize(extent, extent);
     return icon;
@@ -207,7 +209,8 @@ std::optional<QSize> MessageDialog::fitText(const QString &text, QSize room) con
         layout.endLayout();
         height += std::ceil(paragraphHeight);
     }
-    return QSize(static_cast<int>(std::ceil(width)) + kTextSlack, static_cast<int>(height) + kTextSlack);
+    return QSize(static_cast<int>(std::ceil(width)) + kTextSlack,
+                 static_cast<int>(height) + kTextSlack);
 }
 
 int MessageDialog::exec()
@@ -227,7 +230,8 @@ void MessageDialog::press(TButtonKind kind)
 void MessageDialog::keyPressEvent(QKeyEvent *event)
 {
     if (event->matches(QKeySequence::Copy)) {
-        QGuiApplication::clipboard()->setText(dialogrules::copyText(m_caption, m_message, m_buttons));
+        QGuiApplication::clipboard()->setText(
+            dialogrules::copyText(m_caption, m_message, m_buttons));
         event->accept();
         return;
     }
@@ -263,8 +267,8 @@ bool MessageDialog::pressAccessKey(const QString &typed)
         return true;
     }
     const auto focused = std::find(matching.begin(), matching.end(), focusWidget());
-    const auto next = focused == matching.end() || focused + 1 == matching.end() ? matching.begin()
-                                                                                 : focused + 1;
+    const auto next =
+        focused == matching.end() || focused + 1 == matching.end() ? matching.begin() : focused + 1;
     (*next)->setFocus(Qt::ShortcutFocusReason);
     return true;
 }

@@ -16,8 +16,8 @@ class QPushButton;
 namespace widgets {
 
 // The modal message dialog: the caption, an icon by kind, the text, and one button for each
-// kind in the set, laid out in the order of TButtonKind. Enter presses the default button, Esc the cancel
-// button, and any button but Help closes the dialog with that button's result.
+// kind in the set, laid out in the order of TButtonKind. Enter presses the default button, Esc the
+// cancel button, and any button but Help closes the dialog with that button's result.
 class MessageDialog final : public QDialog
 {
     Q_OBJECT

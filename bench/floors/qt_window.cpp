@@ -27,9 +27,10 @@ int main(int argc, char **argv)
 
     QObject::connect(create, &QPushButton::clicked, &window, [&window] {
         window.hide();
-        QMessageBox::question(nullptr, QStringLiteral("Confirm"),
-                              QStringLiteral("Do you want to continue?\nThis is a two-line question."),
-                              QMessageBox::Yes | QMessageBox::No);
+        QMessageBox::question(
+            nullptr, QStringLiteral("Confirm"),
+            QStringLiteral("Do you want to continue?\nThis is a two-line question."),
+            QMessageBox::Yes | QMessageBox::No);
         window.show();
     });
     QObject::connect(exit, &QPushButton::clicked, &app, &QApplication::quit);

@@ -13,7 +13,8 @@
 
 namespace {
 
-struct Rect {
+struct Rect
+{
     int x, y, w, h;
     bool contains(int px, int py) const { return px >= x && py >= y && px < x + w && py < y + h; }
 };
@@ -33,10 +34,9 @@ Atom wmProtocols, wmDelete;
 Window makeWindow(const char *title, int width, int height)
 {
     const int screen = DefaultScreen(display);
-    const Window window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0,
-                                              static_cast<unsigned>(width),
-                                              static_cast<unsigned>(height), 0,
-                                              BlackPixel(display, screen), WhitePixel(display, screen));
+    const Window window = XCreateSimpleWindow(
+        display, RootWindow(display, screen), 0, 0, static_cast<unsigned>(width),
+        static_cast<unsigned>(height), 0, BlackPixel(display, screen), WhitePixel(display, screen));
     XStoreName(display, window, title);
     const auto length = static_cast<int>(std::strlen(title));
     XChangeProperty(display, window, XInternAtom(display, "_NET_WM_NAME", False),
@@ -61,7 +61,8 @@ void drawButton(Window window, GC gc, const Rect &r, std::string_view label)
 {
     XDrawRectangle(display, window, gc, r.x, r.y, static_cast<unsigned>(r.w - 1),
                    static_cast<unsigned>(r.h - 1));
-    XDrawString(display, window, gc, r.x + 8, r.y + 17, label.data(), static_cast<int>(label.size()));
+    XDrawString(display, window, gc, r.x + 8, r.y + 17, label.data(),
+                static_cast<int>(label.size()));
 }
 
 void drawMain(Window window, GC gc)

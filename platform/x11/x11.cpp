@@ -20,8 +20,7 @@ namespace platform::x11 {
 
 namespace {
 
-template <typename T>
-using XcbReply = std::unique_ptr<T, decltype(&std::free)>;
+template <typename T> using XcbReply = std::unique_ptr<T, decltype(&std::free)>;
 
 xcb_connection_t *x11Connection()
 {
@@ -50,14 +49,13 @@ const std::array<xcb_atom_t, AtomCount> &atoms(xcb_connection_t *connection)
     if (loaded)
         return cache;
     static constexpr std::array<const char *, AtomCount> names = {
-        "_NET_WM_STATE",   "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER",
-        "_NET_WM_NAME",    "UTF8_STRING",                "_NET_REQUEST_FRAME_EXTENTS",
-        "_NET_FRAME_EXTENTS", "_NET_SUPPORTED",
+        "_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER", "_NET_WM_NAME",
+        "UTF8_STRING",   "_NET_REQUEST_FRAME_EXTENTS", "_NET_FRAME_EXTENTS",       "_NET_SUPPORTED",
     };
     std::array<xcb_intern_atom_cookie_t, AtomCount> cookies{};
     for (std::size_t i = 0; i < names.size(); ++i)
-        cookies[i] = xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(names[i])),
-                                     names[i]);
+        cookies[i] = xcb_intern_atom(connection, 0,
+                                     static_cast<std::uint16_t>(std::strlen(names[i])), names[i]);
     for (std::size_t i = 0; i < names.size(); ++i) {
         XcbReply<xcb_intern_atom_reply_t> reply(
             xcb_intern_atom_reply(connection, cookies[i], nullptr), &std::free);
@@ -76,10 +74,9 @@ std::vector<xcb_atom_t> atomList(xcb_connection_t *connection, xcb_window_t wind
                                  xcb_atom_t property)
 {
     XcbReply<xcb_get_property_reply_t> reply(
-        xcb_get_property_reply(connection,
-                               xcb_get_property(connection, 0, window, property, XCB_ATOM_ATOM, 0,
-                                                1024),
-                               nullptr),
+        xcb_get_property_reply(
+            connection, xcb_get_property(connection, 0, window, property, XCB_ATOM_ATOM, 0, 1024),
+            nullptr),
         &std::free);
     if (!reply || reply->format != 32 || reply->type != XCB_ATOM_ATOM)
         return {};
@@ -114,9 +111,8 @@ void skipTaskbarX11(xcb_connection_t *connection, xcb_window_t id, bool mapped)
         for (xcb_atom_t wanted : {atom[NetWmStateSkipTaskbar], atom[NetWmStateSkipPager]})
             if (std::find(states.begin(), states.end(), wanted) == states.end())
                 states.push_back(wanted);
-        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, atom[NetWmState],
-                            XCB_ATOM_ATOM, 32, static_cast<std::uint32_t>(states.size()),
-                            states.data());
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, atom[NetWmState], XCB_ATOM_ATOM,
+                            32, static_cast<std::uint32_t>(states.size()), states.data());
     }
     xcb_flush(connection);
 }
@@ -135,8 +131,8 @@ void titleX11(xcb_connection_t *connection, xcb_window_t id, const QString &capt
 {
     const auto &atom = atoms(connection);
     const QByteArray utf8 = caption.toUtf8();
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, atom[NetWmName], atom[Utf8String],
-                        8, static_cast<std::uint32_t>(utf8.size()), utf8.constData());
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, atom[NetWmName], atom[Utf8String], 8,
+                        static_cast<std::uint32_t>(utf8.size()), utf8.constData());
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_NAME, atom[Utf8String],
                         8, static_cast<std::uint32_t>(utf8.size()), utf8.constData());
     xcb_flush(connection);
@@ -205,8 +201,7 @@ class FrameWatcher final : public QAbstractNativeEventFilter
 public:
     FrameWatcher(xcb_atom_t frameExtents, std::function<void(WId)> changed)
         : m_frameExtents(frameExtents), m_changed(std::move(changed))
-    {
-    }
+    {}
 
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
     {

@@ -7,8 +7,7 @@
 
 // The child of that type (and name, if given); a missing one ends the test run with its name
 // rather than with a null pointer crash further on.
-template <typename T>
-T *found(const QObject &parent, const QString &name = QString())
+template <typename T> T *found(const QObject &parent, const QString &name = QString())
 {
     T *child = parent.findChild<T *>(name);
     if (!child)
