@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -275,8 +276,14 @@ bool MessageDialog::pressAccessKey(const QString &typed)
 
 int messageDlg(const DialogContent &content)
 {
+    // The window that had the focus gets it back, as after any modal dialog: some window
+    // managers (openbox) pass the focus on to no window of a program that is off the taskbar.
+    const QPointer<QWidget> before = QApplication::activeWindow();
     MessageDialog dialog(content);
-    return dialog.exec();
+    const int result = dialog.exec();
+    if (before && before->isVisible())
+        before->activateWindow();
+    return result;
 }
 
 void prepareMessageDialogs()

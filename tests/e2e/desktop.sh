@@ -126,6 +126,7 @@ wait_for "$deadline" stacked_above "$hint" "$main" || fail "hint under the main 
 stays_false 1 on_taskbar "$hint" || fail "hint on the taskbar"
 xdotool key Return
 wait_for "$deadline" is_gone "$hint" || fail "Return left the hint open"
+wait_for "$deadline" has_focus "$main" || fail "no focus after the hint"
 
 # Another application comes to the front; plorvik's window stays above it.
 xmessage -geometry 900x700+190+160 "another application" >/dev/null 2>&1 &

@@ -99,10 +99,18 @@ window_titled() {
     [ -n "$ids" ] && [ "$(printf '%s\n' "$ids" | wc -l)" -eq 1 ] && printf '%s\n' "$ids"
 }
 
-# Waits until exactly one mapped window has the title, and prints its id.
+# Waits until exactly one mapped window has the title, and prints its id: the one the poll saw,
+# not a second look, which a window manager busy mapping windows may answer otherwise.
 await_window() {
-    wait_for "${2:-$deadline}" window_titled "$1" || fail "no window titled '$1'"
-    window_titled "$1"
+    local seen
+    seen=$(mktemp -p "$workdir")
+    wait_for "${2:-$deadline}" window_titled_into "$seen" "$1" || fail "no window titled '$1'"
+    cat "$seen"
+}
+
+window_titled_into() {
+    local id
+    id=$(window_titled "$2") && printf '%s\n' "$id" >"$1"
 }
 
 is_viewable() {
