@@ -271,13 +271,13 @@ bool declaresFrames()
 
 void onFrameExtentsChanged(std::function<void(WId)> changed)
 {
-    static bool installed = false;
+    // one for the life of the program
+    static FrameWatcher *watcher = nullptr;
     auto *connection = x11Connection();
-    if (installed || !connection)
+    if (watcher || !connection)
         return;
-    installed = true;
-    QCoreApplication::instance()->installNativeEventFilter(
-        new FrameWatcher(atoms(connection)[NetFrameExtents], std::move(changed)));
+    watcher = new FrameWatcher(atoms(connection)[NetFrameExtents], std::move(changed));
+    QCoreApplication::instance()->installNativeEventFilter(watcher);
 }
 
 } // namespace platform::x11
