@@ -3,7 +3,7 @@
 
 #include <QMargins>
 #include <QPoint>
-#include <QWindow>
+#include <qwindowdefs.h>
 
 #include <functional>
 #include <optional>
