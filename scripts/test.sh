@@ -11,8 +11,8 @@ export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 status=0
-scripts/build.sh build -DBUILD_TESTING=ON
+scripts/build.sh build -DBUILD_TESTING=ON -DPLORVIK_WERROR=ON
 (cd build && ctest --output-on-failure --timeout 300 -j2) || status=1
-scripts/build.sh build-sanitize -DBUILD_TESTING=ON -DPLORVIK_SANITIZE=ON
+scripts/build.sh build-sanitize -DBUILD_TESTING=ON -DPLORVIK_SANITIZE=ON -DPLORVIK_WERROR=ON
 (cd build-sanitize && ctest --output-on-failure --timeout 600 -j2) || status=1
 exit $status

@@ -71,6 +71,13 @@ QStringList choices(Tplorvik &window)
 }
 
 // Clicks a radio button on its indicator, where a click always lands.
+// Key events reach the focused control only in the active window.
+bool activated(QWidget &window)
+{
+    window.activateWindow();
+    return QTest::qWaitForWindowActive(&window);
+}
+
 void clickRadio(QRadioButton *radio)
 {
     QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(6, radio->height() / 2));
@@ -434,7 +441,7 @@ void TestPlorvik::keysOnFocusedControl()
     QFETCH(QString, control);
     QFETCH(Qt::Key, key);
     QFETCH(QString, outcome);
-    QApplication::setActiveWindow(window.get());
+    QVERIFY(activated(*window));
     auto *memo = child<QPlainTextEdit>(*window, "Memo1");
     const QString text = memo->toPlainText();
     child<QWidget>(*window, qPrintable(control))->setFocus(Qt::TabFocusReason);
@@ -472,7 +479,7 @@ void TestPlorvik::tabOrder()
         }
         return names.join(QLatin1Char(' '));
     };
-    QApplication::setActiveWindow(window.get());
+    QVERIFY(activated(*window));
     QCOMPARE(chain(), QStringLiteral("RadioButton4 Button1 Button2 RadioButton9 RadioButton21 "
                                      "RadioButton35 Memo1 Button3"));
     clickRadio(typeRadio(*window, 4));
@@ -511,7 +518,7 @@ void TestPlorvik::arrowKeys()
     QFETCH(QString, from);
     QFETCH(Qt::Key, arrow);
     QFETCH(QString, to);
-    QApplication::setActiveWindow(window.get());
+    QVERIFY(activated(*window));
     auto *start = window->findChild<QRadioButton *>(from);
     clickRadio(start);
     const QStringList others = [this, start] {
