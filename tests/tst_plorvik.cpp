@@ -6,6 +6,7 @@
 #include "support/lookup.h"
 #include "support/modal.h"
 #include "ui/plorvik.h"
+#include "widgets/look.h"
 
 #include <QAccessible>
 #include <QClipboard>
@@ -89,6 +90,7 @@ class TestPlorvik : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
     void startUp();
@@ -118,6 +120,11 @@ private:
     std::unique_ptr<composer::Composer> commands;
     std::unique_ptr<Tplorvik> window;
 };
+
+void TestPlorvik::initTestCase()
+{
+    widgets::applyLook(*qApp);
+}
 
 void TestPlorvik::init()
 {

@@ -38,10 +38,12 @@ template <typename Handler> void onChecked(QRadioButton *radio, Tplorvik *window
 Tplorvik::Tplorvik(composer::Composer &commands, QWidget *parent)
     : QWidget(parent), ui(std::make_unique<Ui::Tplorvik>()), m_commands(commands)
 {
+    // Before the layout gives the window its title: from Qt 6.8 on, the title's change makes Qt
+    // build the window's accessible interface there and then, and keep it.
+    widgets::setAccessibleRole(this, QAccessible::Window);
     ui->setupUi(this);
     widgets::makeCheckedRadiosTabStops(this);
     widgets::keepWrappingResponsive(ui->Memo1);
-    widgets::setAccessibleRole(this, QAccessible::Window);
     // Column "Button 1" stands on the window itself, its frame only drawn behind it.
     widgets::setAccessibleGroup(ui->RadioGroup1, ui->Column1Group->buttons());
     platform::setStayOnTop(this);
