@@ -30,9 +30,11 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${PROJECT_HOMEPAGE_URL}")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # Libraries are found by dpkg-shlibdeps in the binary itself. The window's font is asked for by
-# name at run time, which no tool can see in the binary, so it is the one dependency named here.
+# name at run time, which no tool can see in the binary, so it is the one dependency named here:
+# Liberation Sans Narrow, in a package of its own from Debian 13 on, in fonts-liberation 1.x
+# before.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-liberation)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation-sans-narrow | fonts-liberation (<< 1:2)")
 # Plugins Qt loads at run time, which dpkg-shlibdeps cannot see either, and without which plorvik
 # still runs, only less at home: qt6-wayland lets it run natively on a Wayland desktop that has no
 # XWayland; libqt6svg6 is Qt's SVG icon engine, without which the message falls back to Qt's

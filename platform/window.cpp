@@ -92,20 +92,34 @@ public:
 
     bool skipTaskbar = false;
     bool centreWhenFramed = false;
+    // Where the window was centred, and with what frame.
+    QPoint centredAt;
+    QMargins centredWith;
     std::optional<QString> caption; // set once the window's title is ours to write
     std::optional<QPoint> hiddenAt;
 
     // The window manager has made the frame known, or changed it: a window placed without
     // knowing its frame is placed again.
+    // A window manager may declare a frame more than once: mutter 48, whose frames are drawn by
+    // a client of their own, declares none at first and the real one once that client has
+    // drawn it. The window is placed again as long as it stands where it was centred.
     void framed()
     {
         if (!centreWhenFramed)
             return;
-        if (const auto frame = x11::frameExtents(m_window->winId())) {
+        const auto frame = x11::frameExtents(m_window->winId());
+        if (!frame)
+            return;
+        framesByKind()[frameKind(m_window)] = *frame;
+        if (*frame == centredWith)
+            return;
+        if (m_window->geometry().topLeft() != centredAt) {
             centreWhenFramed = false;
-            framesByKind()[frameKind(m_window)] = *frame;
-            placeCentred(m_window, *frame);
+            return;
         }
+        centredWith = *frame;
+        placeCentred(m_window, *frame);
+        centredAt = m_window->geometry().topLeft();
     }
 
     void applyCaption()
@@ -199,16 +213,20 @@ void centreOnScreen(QWidget *window)
                          outer.right() - inner.right(), outer.bottom() - inner.bottom());
     } else if (x11::available()) {
         // A window whose frame turns out otherwise is placed again when it is framed.
-        const auto [extents, remembered] = lookUpFrame(window);
-        WindowKeeper::of(window)->centreWhenFramed = !extents || remembered;
+        frame = lookUpFrame(window).extents.value_or(QMargins());
+        WindowKeeper::of(window)->centreWhenFramed = true;
         x11::onFrameExtentsChanged([](WId id) {
             if (QWidget *framed = QWidget::find(id))
                 if (WindowKeeper *keeper = WindowKeeper::find(framed))
                     keeper->framed();
         });
-        frame = extents.value_or(QMargins());
     }
     placeCentred(window, frame);
+    if (x11::available() && !window->isVisible()) {
+        auto *keeper = WindowKeeper::of(window);
+        keeper->centredAt = window->geometry().topLeft();
+        keeper->centredWith = frame;
+    }
 }
 
 QMargins expectedFrame(QWidget *window)

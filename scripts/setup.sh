@@ -11,9 +11,16 @@ run_packages=(
     dpkg-dev file
     # the icons, rendered while building
     librsvg2-bin
-    # run: the Qt X11 platform and the window's font
-    qt6-qpa-plugins fonts-liberation
+    # run: the Qt X11 platform
+    qt6-qpa-plugins
 )
+# The window's font, Liberation Sans Narrow: part of fonts-liberation up to Debian 12, a package
+# of its own from Debian 13 on.
+if [ "$(. /etc/os-release && echo "${VERSION_ID:-}")" = 12 ]; then
+    run_packages+=(fonts-liberation)
+else
+    run_packages+=(fonts-liberation-sans-narrow)
+fi
 
 test_packages=(
     # real-window tests: X server, window manager and the tools that drive them

@@ -70,7 +70,8 @@ icons)
         [ -f "$png" ] || fail "missing $png"
         # Theme icons sit on any background, so they keep their transparent corners.
         got=$(identify -format '%m %w %h %[opaque]' "$png")
-        [ "$got" = "PNG $size $size false" ] || fail "${size}x$size icon is '$got'"
+        # ImageMagick 6 says false, ImageMagick 7 False
+        [ "${got,,}" = "png $size $size false" ] || fail "${size}x$size icon is '$got'"
     done
     # The window icon built into the program is a fixed 64 x 63 picture in 24-bit colour: PNG
     # colour type 2 (RGB, no alpha, no palette) at 8 bits a channel.

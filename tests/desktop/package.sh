@@ -115,7 +115,14 @@ done < <(sed -nE 's/^([EW]): plorvik[^:]*: ([^ ]+).*/\1 \2/p' "$work/lintian.log
 #  - Control flow integrity: the linker marks a program IBT/SHSTK only when every object in it
 #    is, and this system's C start files (Scrt1.o, crti.o, crtn.o) are not, so no program linked
 #    here can be. The exemption holds only while that is so.
-hardening=$(hardening-check --nofortify --nocfprotection "$work/root/usr/bin/plorvik") ||
+#  - Branch protection (BTI and PAC) is an AArch64 feature; hardening-check looks for it from
+#    devscripts 2.25 (Debian 13) on, on every architecture.
+skip=(--nofortify --nocfprotection)
+branch_protection=$([ "$(dpkg --print-architecture)" = arm64 ] && echo required || echo none)
+if [ "$branch_protection" = none ] && grep -q nobranchprotection "$(command -v hardening-check)"; then
+    skip+=(--nobranchprotection)
+fi
+hardening=$(hardening-check "${skip[@]}" "$work/root/usr/bin/plorvik") ||
     fail "hardening-check: $hardening"
 echo "$hardening"
 while IFS=: read -r name verdict; do
@@ -126,6 +133,10 @@ while IFS=: read -r name verdict; do
             fail "hardening-check: $name: $verdict" ;;
     *"Stack clash protection")
         [[ $verdict == yes* || $verdict == "unknown, no -fstack-clash-protection"* ]] ||
+            fail "hardening-check: $name: $verdict" ;;
+    *"Branch Protection")
+        [[ $verdict == yes* ]] ||
+            { [ "$branch_protection" = none ] && [[ $verdict == "no, not found! (ignored)" ]]; } ||
             fail "hardening-check: $name: $verdict" ;;
     *"Control flow integrity")
         [[ $verdict == yes* ]] && continue

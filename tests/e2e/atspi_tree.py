@@ -20,6 +20,11 @@ def find_app(deadline):
     sys.exit("FAIL: plorvik is not on the accessibility bus")
 
 
+# Roles by their number: their names vary (at-spi2-core 2.56 calls a push button "button").
+FRAME, DIALOG = pyatspi.ROLE_FRAME, pyatspi.ROLE_DIALOG
+RADIO, BUTTON, TEXT = pyatspi.ROLE_RADIO_BUTTON, pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_TEXT
+
+
 def walk(node, depth=0):
     yield node, depth
     for child in node:
@@ -28,7 +33,7 @@ def walk(node, depth=0):
 
 
 def nodes(app):
-    return [(n.getRoleName(), n.name, n.description) for n, _ in walk(app)]
+    return [(n.getRole(), n.name, n.description) for n, _ in walk(app)]
 
 
 def expect(condition, message, app):
@@ -51,29 +56,32 @@ def main():
             app = find_app(deadline)
             continue
         if sys.argv[1] == "main":
-            ready = any(role == "frame" and name == "plorvik" for role, name, _ in found)
+            ready = any(role == FRAME and name == "plorvik" for role, name, _ in found)
         else:
-            ready = any(role == "dialog" for role, _, _ in found)
+            ready = any(role == DIALOG for role, _, _ in found)
         if ready or time.monotonic() > deadline:
             break
         time.sleep(0.05)
 
     if sys.argv[1] == "main":
         names = {(role, name) for role, name, _ in found}
-        for wanted in [("radio button", "Warning"), ("radio button", "Custom"),
-                       ("radio button", "Yes to all"), ("text", "Custom Message Caption"),
-                       ("text", "Message"), ("push button", "Create"),
-                       ("push button", "Help"), ("push button", "Exit")]:
+        for wanted in [(RADIO, "Warning"), (RADIO, "Custom"), (RADIO, "Yes to all"),
+                       (TEXT, "Custom Message Caption"), (TEXT, "Message"), (BUTTON, "Create"),
+                       (BUTTON, "Help"), (BUTTON, "Exit")]:
             expect(wanted in names, f"no {wanted[0]} named '{wanted[1]}'", app)
-        unnamed = [role for role, name, _ in found
-                   if role in ("radio button", "push button", "text") and not name]
+        unnamed = [str(role) for role, name, _ in found
+                   if role in (RADIO, BUTTON, TEXT) and not name]
         expect(not unnamed, f"controls without a name: {unnamed}", app)
+        # Each radio button once, in its group: none stands on the window beside its group too.
+        loose = [n.name for n, _ in walk(app)
+                 if n.getRole() == RADIO and n.parent.getRole() != pyatspi.ROLE_PANEL]
+        expect(not loose, f"radio buttons outside their group: {loose}", app)
     else:
-        dialogs = [(name, description) for role, name, description in found if role == "dialog"]
+        dialogs = [(name, description) for role, name, description in found if role == DIALOG]
         expect(dialogs == [("Confirm", "I Love You !!!\n\nDo You Love Me ?")],
                f"dialog is {dialogs}", app)
-        dialog = next(n for n, _ in walk(app) if n.getRoleName() == "dialog")
-        buttons = sorted(n.name for n, _ in walk(dialog) if n.getRoleName() == "push button")
+        dialog = next(n for n, _ in walk(app) if n.getRole() == DIALOG)
+        buttons = sorted(n.name for n, _ in walk(dialog) if n.getRole() == BUTTON)
         expect(buttons == ["Ignore", "No", "Yes"], f"dialog buttons {buttons}", app)
     print("PASS: accessibility tree of the " + sys.argv[1])
 

@@ -118,7 +118,8 @@ for ((cycle = 1; cycle <= CYCLES; cycle++)); do
     wait_for "$deadline" has_focus "$main" || fail "cycle $cycle: no focus after the message"
 done
 
-click "$main" $HELP
+# Help is two steps back from Create, which has the focus again.
+xdotool key shift+Tab shift+Tab space
 wait_for "$deadline" titled_count plorvik 2 || fail "no hint"
 hint=$(windows_titled plorvik | grep -vx "$main")
 wait_for "$deadline" has_focus "$hint" || fail "hint not focused"
@@ -144,7 +145,9 @@ wait_for "$deadline" stacked_above "$dialog" "$other" || fail "message under the
 has_state "$dialog" _NET_WM_STATE_MODAL || fail "message not modal"
 xdotool key Return
 wait_for "$deadline" is_viewable "$main" || fail "main window did not come back"
+wait_for "$deadline" has_focus "$main" || fail "no focus after the message"
 
-click "$main" $EXIT
+# Exit follows Create in the tab order.
+xdotool key Tab space
 expect_exit 0
 echo "PASS: $desktop"

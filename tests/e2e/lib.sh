@@ -83,9 +83,21 @@ expect_exit() {
     [ "$status" -eq "$expected" ] || fail "exit status $status, expected $expected"
 }
 
-# The ids of mapped top-level client windows with exactly this title, one a line.
+# The ids of mapped top-level client windows with exactly this title, one a line. A frame that
+# carries its client's title (mutter 48 draws frames in a client of its own, whose frame
+# windows do) is left out: it holds another of the windows found.
 windows_titled() {
-    xdotool search --all --onlyvisible --name "^$(printf '%s' "$1" | sed 's/[]\/$*.^[]/\\&/g')\$" 2>/dev/null || true
+    local ids id other tree
+    ids=$(xdotool search --all --onlyvisible \
+        --name "^$(printf '%s' "$1" | sed 's/[]\/$*.^[]/\\&/g')\$" 2>/dev/null) || true
+    for id in $ids; do
+        # the window's descendants, each on a line that starts with its id
+        tree=$(xwininfo -tree -id "$id" 2>/dev/null) || continue
+        for other in $ids; do
+            [[ $other != "$id" && $tree == *$'\n'*( )$(printf '0x%x' "$other")' '* ]] && continue 2
+        done
+        printf '%s\n' "$id"
+    done
 }
 
 # True if exactly N mapped windows have the title.

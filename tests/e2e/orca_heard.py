@@ -17,7 +17,8 @@ import sys
 ENTRY = re.compile(r"^\d\d:\d\d:\d\d\.\d+ - ")
 # Orca indents the further lines of a multi-line entry by this much.
 CONTINUATION = " " * 18
-SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)'(?: voice=\w+)?\s*(?:\{[^{}]*\})?", re.S)
+# Orca 43 follows the text with a voice's name or a flat set of settings, Orca 48 with nested ones.
+SPEECH = re.compile(r"SPEECH OUTPUT: '(.*?)'(?: voice=\w+)?\s*(?:\{.*\})?", re.S)
 BRAILLE = re.compile(r"BRAILLE LINE:  '(.*)'", re.S)
 
 
