@@ -38,6 +38,17 @@ extern char **environ;
 
 namespace {
 
+// True if a program of this name is in one of PATH's folders.
+bool onPath(const std::string &program)
+{
+    const char *path = std::getenv("PATH");
+    std::istringstream folders(path ? path : "");
+    for (std::string folder; std::getline(folders, folder, ':');)
+        if (!folder.empty() && access((folder + '/' + program).c_str(), X_OK) == 0)
+            return true;
+    return false;
+}
+
 double nowMs()
 {
     timespec ts{};
@@ -354,6 +365,7 @@ struct Subject
     std::string name;
     Kind kind;
     std::vector<std::string> command;
+    std::string boxTitle = "Confirm"; // as the window shows it
 };
 
 struct Options
@@ -365,6 +377,7 @@ struct Options
     std::vector<int> leakAt{100, 1000};
     std::string log = "/dev/null";
     std::vector<Subject> subjects;
+    std::vector<std::string> absent; // peers this system does not have
 };
 
 constexpr int kCreateX = layout::kButton1.centreX(), kCreateY = layout::kButton1.centreY();
@@ -413,7 +426,7 @@ Samples runBox(Screen &screen, const Subject &subject, const Options &options)
     Samples samples;
     Process process = spawn(subject.command, options.log);
     Reaper reaper{process};
-    const auto [box, mapped] = screen.awaitViewable("Confirm", process.startedAt);
+    const auto [box, mapped] = screen.awaitViewable(subject.boxTitle, process.startedAt);
     samples["launch: mapped (ms)"].push_back(mapped - process.startedAt);
     const double settled = screen.awaitSettled(box, mapped, options.quietMs);
     samples["launch: drawn (ms)"].push_back(settled - process.startedAt);
@@ -524,6 +537,8 @@ int run(const Options &options)
                         ratio.c_str());
         }
     }
+    for (const std::string &peer : options.absent)
+        std::printf("| launch: mapped (ms) | %s | absent | | | |\n", peer.c_str());
     std::printf("\n%zu rounds, %d Create cycles each (the first cold).",
                 static_cast<std::size_t>(options.rounds), options.cycles);
     std::printf(" Resident set after many Create cycles (KiB):\n\n");
@@ -656,18 +671,32 @@ int main(int argc, char **argv)
     };
     options.subjects.insert(options.subjects.begin() + 1, extras.begin(), extras.end());
     if (peers) {
-        options.subjects.push_back(
+        // Each release has the peers it has (Debian testing no longer carries gxmessage): the
+        // ones missing here are reported as absent.
+        const Subject known[] = {
             {"zenity",
              Kind::Box,
-             {"zenity", "--question", "--title=Confirm", "--text=" + question}});
-        options.subjects.push_back({"yad",
-                                    Kind::Box,
-                                    {"yad", "--title=Confirm", "--image=dialog-question",
-                                     "--text=" + question, "--button=Yes:0", "--button=No:1"}});
-        options.subjects.push_back({"gxmessage",
-                                    Kind::Box,
-                                    {"gxmessage", "-title", "Confirm", "-buttons", "Yes:0,No:1",
-                                     "-default", "Yes", question}});
+             {"zenity", "--question", "--title=Confirm", "--text=" + question}},
+            {"yad",
+             Kind::Box,
+             {"yad", "--title=Confirm", "--image=dialog-question", "--text=" + question,
+              "--button=Yes:0", "--button=No:1"}},
+            {"gxmessage",
+             Kind::Box,
+             {"gxmessage", "-title", "Confirm", "-buttons", "Yes:0,No:1", "-default", "Yes",
+              question}},
+            // KDE adds the program's name to every window's title
+            {"kdialog",
+             Kind::Box,
+             {"kdialog", "--title", "Confirm", "--yesno", question},
+             "Confirm \u2014 KDialog"},
+        };
+        for (const Subject &peer : known) {
+            if (onPath(peer.command.front()))
+                options.subjects.push_back(peer);
+            else
+                options.absent.push_back(peer.name);
+        }
     }
 
     try {

@@ -67,7 +67,8 @@ fi
 
 if [ "$smoke" -eq 1 ]; then
     # Every program must have a row: a table with holes means a measurement went missing.
-    for name in plorvik qt-window xlib-window qt-box xlib-box zenity yad gxmessage; do
+    # A peer this system lacks has its row too, saying so.
+    for name in plorvik qt-window xlib-window qt-box xlib-box zenity yad gxmessage kdialog; do
         grep -q "^| launch: mapped (ms) | $name |" "$work/table.md" ||
             { echo "no launch figure for $name" >&2; exit 1; }
     done

@@ -37,29 +37,49 @@ test_packages=(
     lintian devscripts man-db reuse
     # the formatting check
     clang-format
-    # benchmark: peers and X extensions
-    zenity yad gxmessage libxdamage-dev libxtst-dev
+    # benchmark: X extensions
+    libxdamage-dev libxtst-dev
 )
+# The benchmark's peers, installed where the release has them (Debian testing has no gxmessage);
+# the benchmark reports the others as absent.
+optional_test_packages=(zenity yad gxmessage kdialog)
 
+optional=()
 case ${1:-test} in
 run) packages=("${run_packages[@]}") ;;
-test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+test)
+    packages=("${run_packages[@]}" "${test_packages[@]}")
+    optional=("${optional_test_packages[@]}")
+    ;;
 *)
     echo "usage: $0 [run|test]" >&2
     exit 2
     ;;
 esac
 
-missing=()
+installed() {
+    dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'
+}
+missing=() missing_optional=()
 for package in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
-        missing+=("$package")
+    installed "$package" || missing+=("$package")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+for package in "${optional[@]}"; do
+    installed "$package" || missing_optional+=("$package")
+done
+[ ${#missing[@]} -eq 0 ] && [ ${#missing_optional[@]} -eq 0 ] && exit 0
 
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-echo "Installing: ${missing[*]}"
 "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=900 update -qq
+for package in "${missing_optional[@]}"; do
+    if [ -n "$(apt-cache show --no-all-versions "$package" 2>/dev/null)" ]; then
+        missing+=("$package")
+    else
+        echo "Not in this release, left out: $package"
+    fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+echo "Installing: ${missing[*]}"
 DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=900 install -y -qq \
     --no-install-recommends "${missing[@]}"
