@@ -8,8 +8,10 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
 #include <map>
 #include <optional>
+#include <vector>
 
 namespace platform {
 
@@ -45,26 +47,19 @@ FrameLookup lookUpFrame(QWidget *window)
     return {asked, false};
 }
 
-// Places the window so that, with this frame around it, it stands in the middle of its screen's
-// available area.
-void placeCentred(QWidget *window, QMargins frame)
+// Where the window's client area stands when, with this frame around it, the window stands in
+// the middle of its screen's available area.
+std::optional<QPoint> centredPosition(const QWidget *window, QMargins frame)
 {
     const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     if (!screen)
-        return;
+        return std::nullopt;
     const QRect area = screen->availableGeometry();
     const QSize outer = window->size().grownBy(frame);
-    // Placed by its client area, which Qt positions the same way whether or not the window
-    // manager has framed the window yet.
-    const QPoint client(area.x() + (area.width() - outer.width()) / 2 + frame.left(),
-                        area.y() + (area.height() - outer.height()) / 2 + frame.top());
-    window->setGeometry(QRect(client, window->size()));
+    return QPoint(area.x() + (area.width() - outer.width()) / 2 + frame.left(),
+                  area.y() + (area.height() - outer.height()) / 2 + frame.top());
 }
 
-// --- per-window state --------------------------------------------------------------------------
-
-// Lives as a child of the window it looks after and re-applies what the window manager forgets
-// each time the window is withdrawn.
 class WindowKeeper final : public QObject
 {
 public:
@@ -92,17 +87,26 @@ public:
 
     bool skipTaskbar = false;
     bool centreWhenFramed = false;
-    // Where the window was centred, and with what frame.
-    QPoint centredAt;
-    QMargins centredWith;
     std::optional<QString> caption; // set once the window's title is ours to write
     std::optional<QPoint> hiddenAt;
 
-    // The window manager has made the frame known, or changed it: a window placed without
-    // knowing its frame is placed again.
-    // A window manager may declare a frame more than once: mutter 48, whose frames are drawn by
-    // a client of their own, declares none at first and the real one once that client has
-    // drawn it. The window is placed again as long as it stands where it was centred.
+    // Places the window by its client area, which Qt positions the same way whether or not the
+    // window manager has framed the window yet, and remembers where and with what frame.
+    void centre(QMargins frame)
+    {
+        const auto client = centredPosition(m_window, frame);
+        if (!client)
+            return;
+        m_placements.push_back({*client, frame});
+        m_window->setGeometry(QRect(*client, m_window->size()));
+    }
+
+    // Until the user moves the window, it is centred again when what it was centred by changes:
+    // the frame, which a window manager may declare more than once (mutter 48, whose frames
+    // are drawn by a client of their own, declares none at first and the real one once that
+    // client has drawn it), or the screen's available area, which a panel that starts after
+    // plorvik makes smaller. It counts as not moved while it stands where one of its placements
+    // put it: the latest may not have reached Qt yet.
     void framed()
     {
         if (!centreWhenFramed)
@@ -111,16 +115,17 @@ public:
         if (!frame)
             return;
         framesByKind()[frameKind(m_window)] = *frame;
-        if (*frame == centredWith)
-            return;
-        if (m_window->geometry().topLeft() != centredAt) {
-            centreWhenFramed = false;
-            return;
-        }
-        centredWith = *frame;
-        placeCentred(m_window, *frame);
-        centredAt = m_window->geometry().topLeft();
+        if (m_placements.empty() || *frame != m_placements.back().frame)
+            centreAgain(*frame);
     }
+
+    void areaChanged()
+    {
+        if (centreWhenFramed && !m_placements.empty())
+            centreAgain(m_placements.back().frame);
+    }
+
+    void forgetPlacements() { m_placements.clear(); }
 
     void applyCaption()
     {
@@ -166,7 +171,26 @@ protected:
 private:
     static QString name() { return QStringLiteral("plorvik-window-keeper"); }
 
+    void centreAgain(QMargins frame)
+    {
+        const QPoint at = m_window->geometry().topLeft();
+        if (!m_placements.empty() &&
+            std::none_of(m_placements.begin(), m_placements.end(),
+                         [at](const Placement &placed) { return placed.at == at; })) {
+            centreWhenFramed = false;
+            return;
+        }
+        centre(frame);
+    }
+
+    struct Placement
+    {
+        QPoint at;
+        QMargins frame;
+    };
+
     QWidget *m_window;
+    std::vector<Placement> m_placements;
 };
 
 } // namespace
@@ -214,19 +238,20 @@ void centreOnScreen(QWidget *window)
     } else if (x11::available()) {
         // A window whose frame turns out otherwise is placed again when it is framed.
         frame = lookUpFrame(window).extents.value_or(QMargins());
-        WindowKeeper::of(window)->centreWhenFramed = true;
+        auto *keeper = WindowKeeper::of(window);
+        keeper->centreWhenFramed = true;
         x11::onFrameExtentsChanged([](WId id) {
             if (QWidget *framed = QWidget::find(id))
-                if (WindowKeeper *keeper = WindowKeeper::find(framed))
-                    keeper->framed();
+                if (WindowKeeper *watched = WindowKeeper::find(framed))
+                    watched->framed();
         });
+        if (QScreen *screen = window->screen())
+            QObject::connect(screen, &QScreen::availableGeometryChanged, keeper,
+                             &WindowKeeper::areaChanged, Qt::UniqueConnection);
     }
-    placeCentred(window, frame);
-    if (x11::available() && !window->isVisible()) {
-        auto *keeper = WindowKeeper::of(window);
-        keeper->centredAt = window->geometry().topLeft();
-        keeper->centredWith = frame;
-    }
+    auto *keeper = WindowKeeper::of(window);
+    keeper->forgetPlacements();
+    keeper->centre(frame);
 }
 
 QMargins expectedFrame(QWidget *window)

@@ -518,6 +518,10 @@ paste_with_owner() {
     xdotool type C
     click "$main" $MEMO
     key "$main" ctrl+a
+    # Selecting makes plorvik the primary selection's owner, once it has handled the key: the
+    # fixture below must come after that to take the selection over.
+    wait_for "$deadline" bash -c 'xclip -o -selection primary 2>/dev/null | grep -q "Love Me"' ||
+        fail "selecting the memo's text did not make it the primary selection"
     xdotool type M
     # Setting the memo selected text, which plorvik now owns: the fixture takes that over, and
     # for "none" leaves at once, so that the selections have no owner at all.
