@@ -38,6 +38,13 @@ extern char **environ;
 
 namespace {
 
+// True if the window's title is the one wanted, or that followed by the name of the program, as
+// KDE's programs write it ("Confirm — KDialog").
+bool isTitled(const std::string &shown, const std::string &wanted)
+{
+    return shown == wanted || shown.rfind(wanted + " \u2014 ", 0) == 0;
+}
+
 // True if a program of this name is in one of PATH's folders.
 bool onPath(const std::string &program)
 {
@@ -254,7 +261,7 @@ private:
         for (const auto &[window, watched] : m_windows) {
             XWindowAttributes attributes{};
             if (XGetWindowAttributes(m_display, window, &attributes) &&
-                attributes.map_state == IsViewable && titleOf(window) == title)
+                attributes.map_state == IsViewable && isTitled(titleOf(window), title))
                 return window;
         }
         return None;
@@ -365,7 +372,6 @@ struct Subject
     std::string name;
     Kind kind;
     std::vector<std::string> command;
-    std::string boxTitle = "Confirm"; // as the window shows it
 };
 
 struct Options
@@ -426,7 +432,7 @@ Samples runBox(Screen &screen, const Subject &subject, const Options &options)
     Samples samples;
     Process process = spawn(subject.command, options.log);
     Reaper reaper{process};
-    const auto [box, mapped] = screen.awaitViewable(subject.boxTitle, process.startedAt);
+    const auto [box, mapped] = screen.awaitViewable("Confirm", process.startedAt);
     samples["launch: mapped (ms)"].push_back(mapped - process.startedAt);
     const double settled = screen.awaitSettled(box, mapped, options.quietMs);
     samples["launch: drawn (ms)"].push_back(settled - process.startedAt);
@@ -685,11 +691,7 @@ int main(int argc, char **argv)
              Kind::Box,
              {"gxmessage", "-title", "Confirm", "-buttons", "Yes:0,No:1", "-default", "Yes",
               question}},
-            // KDE adds the program's name to every window's title
-            {"kdialog",
-             Kind::Box,
-             {"kdialog", "--title", "Confirm", "--yesno", question},
-             "Confirm \u2014 KDialog"},
+            {"kdialog", Kind::Box, {"kdialog", "--title", "Confirm", "--yesno", question}},
         };
         for (const Subject &peer : known) {
             if (onPath(peer.command.front()))
