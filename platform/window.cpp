@@ -115,17 +115,31 @@ public:
         if (!frame)
             return;
         framesByKind()[frameKind(m_window)] = *frame;
-        if (m_placements.empty() || *frame != m_placements.back().frame)
-            centreAgain(*frame);
+        const bool first = !m_frameDeclared;
+        m_frameDeclared = true;
+        // The first frame declared is always taken: window managers that frame a window where
+        // its client asked to be move it as they do.
+        if (m_placements.empty() || *frame != m_placements.back().frame) {
+            if (first || standsWherePlaced())
+                centre(*frame);
+            else
+                centreWhenFramed = false;
+        }
     }
 
+    // The area may change while a window manager that declares no frames (i3) is still moving
+    // the window into its frame, which then has it centred again (see the Move event below).
     void areaChanged()
     {
-        if (centreWhenFramed && !m_placements.empty())
-            centreAgain(m_placements.back().frame);
+        if (centreWhenFramed && !m_placements.empty() && standsWherePlaced())
+            centre(m_placements.back().frame);
     }
 
-    void forgetPlacements() { m_placements.clear(); }
+    void forgetPlacements()
+    {
+        m_placements.clear();
+        m_frameDeclared = false;
+    }
 
     void applyCaption()
     {
@@ -154,9 +168,12 @@ protected:
                 break;
             case QEvent::Move:
                 // A window manager that declares no frames (i3) moves the window into its
-                // frame, which Qt then measures.
+                // frame, which Qt then measures. i3 first holds a new window aside, just off
+                // the screen's corner, where Qt measures it wrongly: the window is centred once
+                // it stands on its screen.
                 if (x11::available() && centreWhenFramed &&
-                    m_window->frameGeometry() != m_window->geometry() && !x11::declaresFrames()) {
+                    m_window->frameGeometry() != m_window->geometry() && onItsScreen() &&
+                    !x11::declaresFrames()) {
                     centreWhenFramed = false;
                     centreOnScreen(m_window);
                 }
@@ -171,16 +188,18 @@ protected:
 private:
     static QString name() { return QStringLiteral("plorvik-window-keeper"); }
 
-    void centreAgain(QMargins frame)
+    bool onItsScreen() const
+    {
+        const QScreen *screen = m_window->screen();
+        return screen && screen->geometry().contains(m_window->frameGeometry());
+    }
+
+    bool standsWherePlaced() const
     {
         const QPoint at = m_window->geometry().topLeft();
-        if (!m_placements.empty() &&
-            std::none_of(m_placements.begin(), m_placements.end(),
-                         [at](const Placement &placed) { return placed.at == at; })) {
-            centreWhenFramed = false;
-            return;
-        }
-        centre(frame);
+        return m_placements.empty() ||
+               std::any_of(m_placements.begin(), m_placements.end(),
+                           [at](const Placement &placed) { return placed.at == at; });
     }
 
     struct Placement
@@ -191,6 +210,7 @@ private:
 
     QWidget *m_window;
     std::vector<Placement> m_placements;
+    bool m_frameDeclared = false; // since it was last centred from scratch
 };
 
 } // namespace
