@@ -127,8 +127,9 @@ public:
         }
     }
 
-    // The area may change while a window manager that declares no frames (i3) is still moving
-    // the window into its frame, which then has it centred again (see the Move event below).
+    // A change of the screen's free area centres the window again while it stands where it was
+    // put, but never counts as the user's move: a window manager that declares no frames (i3)
+    // may be moving it into its frame just then (see the Move event below).
     void areaChanged()
     {
         if (centreWhenFramed && !m_placements.empty() && standsWherePlaced())
