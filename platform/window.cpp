@@ -29,22 +29,16 @@ int frameKind(const QWidget *window)
     return window->windowFlags().toInt();
 }
 
-struct FrameLookup
-{
-    std::optional<QMargins> extents;
-    bool remembered = false; // from an earlier window of the kind, not from this one
-};
-
 // Asking the window manager (a wait on its answer) is needed once per kind of window.
-FrameLookup lookUpFrame(QWidget *window)
+std::optional<QMargins> lookUpFrame(QWidget *window)
 {
     const int kind = frameKind(window);
     if (const auto found = framesByKind().find(kind); found != framesByKind().end())
-        return {found->second, true};
+        return found->second;
     const auto asked = x11::askFrameExtents(window->winId());
     if (asked)
         framesByKind().emplace(kind, *asked);
-    return {asked, false};
+    return asked;
 }
 
 // Where the window's client area stands when, with this frame around it, the window stands in
@@ -60,6 +54,10 @@ std::optional<QPoint> centredPosition(const QWidget *window, QMargins frame)
                   area.y() + (area.height() - outer.height()) / 2 + frame.top());
 }
 
+// --- per-window state --------------------------------------------------------------------------
+
+// Lives as a child of the window it looks after and re-applies what the window manager forgets
+// each time the window is withdrawn.
 class WindowKeeper final : public QObject
 {
 public:
@@ -250,6 +248,7 @@ void setCaption(QWidget *window, const QString &caption)
 void centreOnScreen(QWidget *window)
 {
     window->adjustSize();
+    auto *keeper = WindowKeeper::of(window);
     QMargins frame;
     if (window->isVisible()) {
         const QRect outer = window->frameGeometry();
@@ -258,8 +257,7 @@ void centreOnScreen(QWidget *window)
                          outer.right() - inner.right(), outer.bottom() - inner.bottom());
     } else if (x11::available()) {
         // A window whose frame turns out otherwise is placed again when it is framed.
-        frame = lookUpFrame(window).extents.value_or(QMargins());
-        auto *keeper = WindowKeeper::of(window);
+        frame = lookUpFrame(window).value_or(QMargins());
         keeper->centreWhenFramed = true;
         x11::onFrameExtentsChanged([](WId id) {
             if (QWidget *framed = QWidget::find(id))
@@ -270,7 +268,6 @@ void centreOnScreen(QWidget *window)
             QObject::connect(screen, &QScreen::availableGeometryChanged, keeper,
                              &WindowKeeper::areaChanged, Qt::UniqueConnection);
     }
-    auto *keeper = WindowKeeper::of(window);
     keeper->forgetPlacements();
     keeper->centre(frame);
 }
@@ -278,7 +275,7 @@ void centreOnScreen(QWidget *window)
 QMargins expectedFrame(QWidget *window)
 {
     if (x11::available())
-        if (const auto extents = lookUpFrame(window).extents)
+        if (const auto extents = lookUpFrame(window))
             return *extents;
     // room for a usual title bar and border
     return QMargins(0, 32, 0, 8);

@@ -71,7 +71,6 @@ QStringList choices(Tplorvik &window)
     return state;
 }
 
-// Clicks a radio button on its indicator, where a click always lands.
 // Key events reach the focused control only in the active window.
 bool activated(QWidget &window)
 {
@@ -79,6 +78,7 @@ bool activated(QWidget &window)
     return QTest::qWaitForWindowActive(&window);
 }
 
+// Clicks a radio button on its indicator, where a click always lands.
 void clickRadio(QRadioButton *radio)
 {
     QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(6, radio->height() / 2));

@@ -416,9 +416,9 @@ hear() {
 # two differences that no Qt program can avoid there: Orca 48 says a radio button's group from
 # the named panel it stands in unless the button is a member of the group that the previous one
 # was in, and Qt's AT-SPI bridge has no way to say so (it knows no member-of relation), so the
-# group's name comes again after the panel's on entering and on every arrow key; and it may say
-# and show a dialog's description twice, once as the dialog's text and again as its
-# description, depending on when its own caches were last cleared.
+# group's name comes again after the panel's on entering and on every arrow key; and it presents
+# a dialog's description twice, as the dialog's text and again as its description (always on
+# the braille line, in speech now and then), so the braille line is not checked here.
 orca_48_hears() {
     heard_since "$mark" "plorvik frame" "Type panel" "Confirmation selected radio button." ||
         fail "at start-up Orca did not speak the window and its focused control" \
