@@ -12,7 +12,10 @@ composer::Screen realScreen()
     return {
         [] { platform::hideWindow(plorvik); },
         [] { platform::showWindow(plorvik); },
-        [](const DialogContent &content) { return widgets::messageDlg(content); },
+        // The message stands on the monitor of plorvik's window, where the user is.
+        [](const DialogContent &content) {
+            return widgets::messageDlg(content, platform::screenOf(plorvik));
+        },
     };
 }
 

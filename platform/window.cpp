@@ -3,8 +3,11 @@
 
 #include "platform/x11/x11.h"
 
+#include "core/placement.h"
+
 #include <QEvent>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QWidget>
 
@@ -41,11 +44,59 @@ std::optional<QMargins> lookUpFrame(QWidget *window)
     return asked;
 }
 
-// Where the window's client area stands when, with this frame around it, the window stands in
-// the middle of its screen's available area.
-std::optional<QPoint> centredPosition(const QWidget *window, QMargins frame)
+// The monitors there are now, the primary first.
+std::vector<placement::Monitor> monitors()
 {
-    const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    std::vector<placement::Monitor> found;
+    const QScreen *primary = QGuiApplication::primaryScreen();
+    if (primary)
+        found.push_back({primary->geometry(), primary->availableGeometry()});
+    const auto screens = QGuiApplication::screens();
+    for (const QScreen *screen : screens)
+        if (screen != primary)
+            found.push_back({screen->geometry(), screen->availableGeometry()});
+    return found;
+}
+
+QScreen *screenAt(QRect frame)
+{
+    const auto known = monitors();
+    if (known.empty())
+        return nullptr;
+    const QRect home = known[placement::monitorOf(frame, known)].geometry;
+    const auto screens = QGuiApplication::screens();
+    for (QScreen *screen : screens)
+        if (screen->geometry() == home)
+            return screen;
+    return nullptr;
+}
+
+QMargins frameOf(const QWidget *window)
+{
+    const QRect outer = window->frameGeometry();
+    const QRect inner = window->geometry();
+    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                    outer.right() - inner.right(), outer.bottom() - inner.bottom());
+}
+
+// The frame as the window manager declares it, or else as Qt measures it. What a window
+// manager declares is what the user sees: Qt measures the frame's outer window, which takes in
+// invisible borders for resizing (metacity) and leaves a border of the frame's own out of place
+// (fluxbox).
+QMargins visibleFrameOf(QWidget *window)
+{
+    if (x11::available())
+        if (const auto declared = x11::frameExtents(window->winId()))
+            return *declared;
+    return frameOf(window);
+}
+
+// Where the window's client area stands when, with this frame around it, the window stands in
+// the middle of the screen's available area: the given screen's, or else the window's own.
+std::optional<QPoint> centredPosition(const QWidget *window, QMargins frame, const QScreen *screen)
+{
+    if (!screen)
+        screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return std::nullopt;
     const QRect area = screen->availableGeometry();
@@ -65,6 +116,16 @@ public:
     {
         setObjectName(name());
         window->installEventFilter(this);
+        const auto watch = [this](QScreen *screen) {
+            connect(screen, &QScreen::geometryChanged, this, &WindowKeeper::monitorsChanged);
+        };
+        const auto screens = QGuiApplication::screens();
+        for (QScreen *screen : screens)
+            watch(screen);
+        connect(qApp, &QGuiApplication::screenAdded, this, watch);
+        // Qt hands the windows of a screen that goes to another one before it says so.
+        connect(qApp, &QGuiApplication::screenRemoved, this, &WindowKeeper::monitorsChanged,
+                Qt::QueuedConnection);
     }
 
     static WindowKeeper *of(QWidget *window)
@@ -85,14 +146,17 @@ public:
 
     bool skipTaskbar = false;
     bool centreWhenFramed = false;
-    std::optional<QString> caption; // set once the window's title is ours to write
-    std::optional<QPoint> hiddenAt;
+    std::optional<QString> caption;   // set once the window's title is ours to write
+    std::optional<QRect> hiddenFrame; // where its frame stood when it was hidden
+    QMargins hiddenFrameMargins;
 
     // Places the window by its client area, which Qt positions the same way whether or not the
     // window manager has framed the window yet, and remembers where and with what frame.
-    void centre(QMargins frame)
+    void centre(QMargins frame, QScreen *on = nullptr)
     {
-        const auto client = centredPosition(m_window, frame);
+        if (on)
+            m_screen = on;
+        const auto client = centredPosition(m_window, frame, m_screen);
         if (!client)
             return;
         m_placements.push_back({*client, frame});
@@ -138,6 +202,21 @@ public:
     {
         m_placements.clear();
         m_frameDeclared = false;
+    }
+
+    // A window left wholly or partly off the monitors, by a monitor unplugged or made smaller
+    // while the window stood on it, is brought back onto them. Window managers do this for
+    // the windows they manage, some only in part (openbox pulls in an edge); with none, nobody
+    // would.
+    void monitorsChanged()
+    {
+        if (!m_window->isVisible())
+            return;
+        const QMargins margins = visibleFrameOf(m_window);
+        const QRect frame = m_window->geometry().marginsAdded(margins);
+        const QRect kept = placement::keepOnMonitors(frame, monitors());
+        if (kept != frame)
+            m_window->move(m_window->pos() + kept.topLeft() - frame.topLeft());
     }
 
     void applyCaption()
@@ -208,6 +287,7 @@ private:
     };
 
     QWidget *m_window;
+    QPointer<QScreen> m_screen; // the one it was last centred on, where it was told one
     std::vector<Placement> m_placements;
     bool m_frameDeclared = false; // since it was last centred from scratch
 };
@@ -245,16 +325,13 @@ void setCaption(QWidget *window, const QString &caption)
         window->setWindowTitle(escaped);
 }
 
-void centreOnScreen(QWidget *window)
+void centreOnScreen(QWidget *window, QScreen *on)
 {
     window->adjustSize();
     auto *keeper = WindowKeeper::of(window);
     QMargins frame;
     if (window->isVisible()) {
-        const QRect outer = window->frameGeometry();
-        const QRect inner = window->geometry();
-        frame = QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
-                         outer.right() - inner.right(), outer.bottom() - inner.bottom());
+        frame = frameOf(window);
     } else if (x11::available()) {
         // A window whose frame turns out otherwise is placed again when it is framed.
         frame = lookUpFrame(window).value_or(QMargins());
@@ -264,12 +341,19 @@ void centreOnScreen(QWidget *window)
                 if (WindowKeeper *watched = WindowKeeper::find(framed))
                     watched->framed();
         });
-        if (QScreen *screen = window->screen())
+        if (QScreen *screen = on ? on : window->screen())
             QObject::connect(screen, &QScreen::availableGeometryChanged, keeper,
                              &WindowKeeper::areaChanged, Qt::UniqueConnection);
     }
     keeper->forgetPlacements();
-    keeper->centre(frame);
+    keeper->centre(frame, on);
+}
+
+QScreen *screenOf(QWidget *window)
+{
+    if (const WindowKeeper *keeper = WindowKeeper::find(window); keeper && keeper->hiddenFrame)
+        return screenAt(*keeper->hiddenFrame);
+    return screenAt(window->geometry().marginsAdded(visibleFrameOf(window)));
 }
 
 QMargins expectedFrame(QWidget *window)
@@ -284,7 +368,8 @@ QMargins expectedFrame(QWidget *window)
 void hideWindow(QWidget *window)
 {
     auto *keeper = WindowKeeper::of(window);
-    keeper->hiddenAt = window->geometry().topLeft();
+    keeper->hiddenFrameMargins = visibleFrameOf(window);
+    keeper->hiddenFrame = window->geometry().marginsAdded(keeper->hiddenFrameMargins);
     keeper->centreWhenFramed = false;
     window->hide();
 }
@@ -292,8 +377,15 @@ void hideWindow(QWidget *window)
 void showWindow(QWidget *window)
 {
     auto *keeper = WindowKeeper::of(window);
-    const std::optional<QPoint> clientAt = keeper->hiddenAt;
-    keeper->hiddenAt.reset();
+    std::optional<QPoint> clientAt;
+    if (keeper->hiddenFrame) {
+        // Back in its place, if that is still on the monitors: one may have been unplugged or
+        // changed while the window was away.
+        const QRect frame = placement::keepOnMonitors(*keeper->hiddenFrame, monitors());
+        const QMargins margins = keeper->hiddenFrameMargins;
+        clientAt = frame.topLeft() + QPoint(margins.left(), margins.top());
+    }
+    keeper->hiddenFrame.reset();
     if (clientAt)
         window->setGeometry(QRect(*clientAt, window->size()));
     window->show();

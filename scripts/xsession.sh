@@ -40,19 +40,24 @@ wait_for() {
     done
 }
 
-# Starts Xvfb on a free display (1280x1024, 24 bits, no TCP) and exports DISPLAY.
+# The screen every session gets, in pixels; a script may set another before it starts one.
+: "${screen_width:=1280}" "${screen_height:=1024}"
+
+# Starts Xvfb on a free display (the screen above, 24 bits, no TCP) and exports DISPLAY. Then it
+# runs $xvfb_ready, if set: before any window manager starts.
 start_xvfb() {
     local file="$session_dir/display" fd
     exec {fd}>"$file"
     # -noreset: clients come and go, and a server that resets whenever its last client leaves
     # would turn the next one away while it connects.
-    Xvfb -displayfd "$fd" -screen 0 1280x1024x24 -nolisten tcp -noreset \
+    Xvfb -displayfd "$fd" -screen 0 "${screen_width}x${screen_height}x24" -nolisten tcp -noreset \
         >"$session_dir/xvfb.log" 2>&1 &
     session_track $!
     exec {fd}>&-
     wait_for 30 test -s "$file" || { cat "$session_dir/xvfb.log" >&2; echo "Xvfb did not start" >&2; return 1; }
     export DISPLAY=":$(head -n1 "$file")"
     wait_for 30 xdpyinfo || { echo "Xvfb on $DISPLAY takes no clients" >&2; return 1; }
+    [ -z "${xvfb_ready:-}" ] || $xvfb_ready
 }
 
 # Starts openbox with a home of its own and waits until it manages windows.
@@ -90,7 +95,7 @@ work_area() {
 }
 
 panel_reserved() {
-    [ "$(work_area)" != "0 0 1280 1024" ]
+    [ "$(work_area)" != "0 0 $screen_width $screen_height" ]
 }
 
 # A session bus, a runtime folder and a home for the desktop's own settings.
@@ -215,10 +220,10 @@ start_wayland_desktop() {
         # copy carries none.
         cp /usr/bin/kwin_wayland "$session_dir/kwin_wayland"
         desktop_run kwin-wayland "$session_dir/kwin_wayland" --virtual --xwayland --no-lockscreen \
-            --width 1280 --height 1024 --socket "plorvik-$$" "sh -c '$reporter'"
+            --width "$screen_width" --height "$screen_height" --socket "plorvik-$$" "sh -c '$reporter'"
         ;;
     mutter-wayland)
-        desktop_run mutter-wayland mutter --headless --wayland --virtual-monitor 1280x1024 \
+        desktop_run mutter-wayland mutter --headless --wayland --virtual-monitor "${screen_width}x$screen_height" \
             --wayland-display "plorvik-$$" -- sh -c "$reporter"
         ;;
     esac

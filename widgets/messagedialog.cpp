@@ -57,11 +57,12 @@ QString objectNameFor(TButtonKind kind)
 
 } // namespace
 
-MessageDialog::MessageDialog(const DialogContent &content, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+MessageDialog::MessageDialog(const DialogContent &content, QScreen *screen)
+    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_caption(content.caption), m_message(content.text), m_buttons(content.buttons),
-      m_helpContext(content.helpContext)
+      m_helpContext(content.helpContext),
+      m_screen(screen ? screen : QGuiApplication::primaryScreen())
 {
     setObjectName(QStringLiteral("messageDialog"));
     setModal(true);
@@ -87,9 +88,7 @@ MessageDialog::MessageDialog(const DialogContent &content, QWidget *parent)
     layout->addSpacing(style()->pixelMetric(QStyle::PM_LayoutVerticalSpacing));
     layout->addLayout(makeButtonRow());
 
-    const QScreen *screen =
-        parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
-    sizeText(screen->availableGeometry(),
+    sizeText(m_screen->availableGeometry(),
              layout->sizeHint().height() - m_text->sizeHint().height());
 
     if (const auto defaultKind = dialogrules::defaultButton(m_buttons)) {
@@ -216,7 +215,7 @@ std::optional<QSize> MessageDialog::fitText(const QString &text, QSize room) con
 
 int MessageDialog::exec()
 {
-    platform::centreOnScreen(this);
+    platform::centreOnScreen(this, m_screen);
     return QDialog::exec();
 }
 
@@ -274,12 +273,12 @@ bool MessageDialog::pressAccessKey(const QString &typed)
     return true;
 }
 
-int messageDlg(const DialogContent &content)
+int messageDlg(const DialogContent &content, QScreen *screen)
 {
     // The window that had the focus gets it back, as after any modal dialog: some window
     // managers (openbox) pass the focus on to no window of a program that is off the taskbar.
     const QPointer<QWidget> before = QApplication::activeWindow();
-    MessageDialog dialog(content);
+    MessageDialog dialog(content, screen);
     const int result = dialog.exec();
     if (before && before->isVisible())
         before->activateWindow();

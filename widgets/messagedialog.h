@@ -12,6 +12,7 @@ class QHBoxLayout;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+class QScreen;
 
 namespace widgets {
 
@@ -23,9 +24,10 @@ class MessageDialog final : public QDialog
     Q_OBJECT
 
 public:
-    explicit MessageDialog(const DialogContent &content, QWidget *parent = nullptr);
+    // Sized for, and shown on, the given screen; the primary where none is given.
+    explicit MessageDialog(const DialogContent &content, QScreen *screen = nullptr);
 
-    // Opens the dialog in the middle of the screen and waits until it is dismissed.
+    // Opens the dialog in the middle of its screen and waits until it is dismissed.
     int exec() override;
 
 signals:
@@ -49,12 +51,14 @@ private:
     QString m_message;
     TButtonSet m_buttons;
     int m_helpContext;
+    QScreen *m_screen;
     QPlainTextEdit *m_text = nullptr;
     std::array<QPushButton *, kButtonKindCount> m_buttonOf{};
 };
 
-// Shows a message dialog and returns its result once it is dismissed.
-int messageDlg(const DialogContent &content);
+// Shows a message dialog on the given screen (the primary where none is given) and returns its
+// result once it is dismissed.
+int messageDlg(const DialogContent &content, QScreen *screen = nullptr);
 
 // Does the work every first message dialog does, so that the first one shown opens quickly.
 void prepareMessageDialogs();

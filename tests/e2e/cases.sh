@@ -49,8 +49,10 @@ case_startup() {
     has_state "$main" _NET_WM_STATE_SKIP_TASKBAR || fail "has a taskbar button"
     read -r left right top bottom < <(frame_extents "$main")
     local cx=$((2 * (x - left) + w + left + right)) cy=$((2 * (y - top) + h + top + bottom))
-    [ $((cx - 1280)) -ge -2 ] && [ $((cx - 1280)) -le 2 ] || fail "not centred across: $cx/2"
-    [ $((cy - 1024)) -ge -2 ] && [ $((cy - 1024)) -le 2 ] || fail "not centred down: $cy/2"
+    [ $((cx - screen_width)) -ge -2 ] && [ $((cx - screen_width)) -le 2 ] ||
+        fail "not centred across: $cx/2"
+    [ $((cy - screen_height)) -ge -2 ] && [ $((cy - screen_height)) -le 2 ] ||
+        fail "not centred down: $cy/2"
     screenshot "$main" main-window
     key "$main" alt+F4
     expect_exit 0
@@ -270,7 +272,7 @@ case_huge_text() {
         read -r x y w h < <(client_geometry "$dialog")
         read -r left right top bottom < <(frame_extents "$dialog")
         [ $((x - left)) -ge 0 ] && [ $((y - top)) -ge 0 ] &&
-            [ $((x + w + right)) -le 1280 ] && [ $((y + h + bottom)) -le 1024 ] ||
+            [ $((x + w + right)) -le "$screen_width" ] && [ $((y + h + bottom)) -le "$screen_height" ] ||
             fail "$kind: dialog at $x $y $w $h leaves the screen"
         screenshot "$dialog" "dialog-huge-$kind"
         key "$dialog" Escape

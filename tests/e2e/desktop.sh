@@ -8,18 +8,6 @@ source "$(dirname "$0")/lib.sh"
 desktop=$1
 CYCLES=10
 
-# The window's top-level ancestor: its frame, where the window manager made one.
-frame_of() {
-    local id=$(($1)) tree root parent
-    while tree=$(xwininfo -id "$id" -tree); do
-        root=$(printf '%s\n' "$tree" | sed -n 's/^  Root window id: \(0x[0-9a-f]*\).*/\1/p')
-        parent=$(printf '%s\n' "$tree" | sed -n 's/^  Parent window id: \(0x[0-9a-f]*\).*/\1/p')
-        [ $((parent)) -ne $((root)) ] || break
-        id=$((parent))
-    done
-    echo "$id"
-}
-
 # True if the first window stands in front of the second in the X server's stacking order.
 stacked_above() {
     local upper lower order
@@ -36,20 +24,6 @@ stacked_above() {
 on_taskbar() {
     xprop -root _NET_CLIENT_LIST | grep -qi "$(printf '0x%x' "$1")" &&
         ! has_state "$1" _NET_WM_STATE_SKIP_TASKBAR
-}
-
-# The frame around the window as "LEFT RIGHT TOP BOTTOM": as the window manager declares it,
-# or, where it declares none (i3), as the window's top-level ancestor encloses it.
-frame_around() {
-    local extents fx fy fw fh x y w h
-    extents=$(frame_extents "$1")
-    if [ -n "$extents" ]; then
-        echo "$extents"
-        return
-    fi
-    read -r fx fy fw fh < <(client_geometry "$(frame_of "$1")")
-    read -r x y w h < <(client_geometry "$1")
-    echo $((x - fx)) $((fx + fw - x - w)) $((y - fy)) $((fy + fh - y - h))
 }
 
 # How far the window's frame stands from the middle of the work area, as "ACROSS DOWN" in

@@ -167,6 +167,40 @@ frame_extents() {
     xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.* = \(.*\)$/\1/p' | tr -d ','
 }
 
+# The window's top-level ancestor: its frame, where the window manager made one.
+frame_of() {
+    local id=$(($1)) tree root parent
+    while tree=$(xwininfo -id "$id" -tree); do
+        root=$(printf '%s\n' "$tree" | sed -n 's/^  Root window id: \(0x[0-9a-f]*\).*/\1/p')
+        parent=$(printf '%s\n' "$tree" | sed -n 's/^  Parent window id: \(0x[0-9a-f]*\).*/\1/p')
+        [ $((parent)) -ne $((root)) ] || break
+        id=$((parent))
+    done
+    echo "$id"
+}
+
+# The frame around the window as "LEFT RIGHT TOP BOTTOM": as the window manager declares it,
+# or, where it declares none (i3), as the window's top-level ancestor encloses it.
+frame_around() {
+    local extents fx fy fw fh x y w h
+    extents=$(frame_extents "$1")
+    if [ -n "$extents" ]; then
+        echo "$extents"
+        return
+    fi
+    read -r fx fy fw fh < <(client_geometry "$(frame_of "$1")")
+    read -r x y w h < <(client_geometry "$1")
+    echo $((x - fx)) $((fx + fw - x - w)) $((y - fy)) $((fy + fh - y - h))
+}
+
+# The frame's place and size as "X Y W H".
+frame_geometry() {
+    local x y w h left right top bottom
+    read -r x y w h < <(client_geometry "$1")
+    read -r left right top bottom < <(frame_around "$1")
+    echo $((x - left)) $((y - top)) $((w + left + right)) $((h + top + bottom))
+}
+
 click() {
     xdotool mousemove --window "$1" "$2" "$3" click 1
 }
