@@ -223,6 +223,9 @@ start_wayland_desktop() {
             --width "$screen_width" --height "$screen_height" --socket "plorvik-$$" "sh -c '$reporter'"
         ;;
     mutter-wayland)
+        # mutter puts XWayland's socket in the usual folder and will not make the folder itself,
+        # which a fresh /tmp (a container's) has not yet
+        [ -d /tmp/.X11-unix ] || mkdir -m 1777 /tmp/.X11-unix
         desktop_run mutter-wayland mutter --headless --wayland --virtual-monitor "${screen_width}x$screen_height" \
             --wayland-display "plorvik-$$" -- sh -c "$reporter"
         ;;

@@ -78,7 +78,8 @@ for ((cycle = 1; cycle <= CYCLES; cycle++)); do
     [ "$cycle" = 1 ] || xdotool key space
     wait_for "$deadline" is_gone "$main" || fail "cycle $cycle: main window stayed on the screen"
     dialog=$(await_window Confirm)
-    wait_for "$deadline" has_focus "$dialog" || fail "cycle $cycle: message not focused"
+    wait_for "$deadline" has_focus "$dialog" ||
+        fail "cycle $cycle: message not focused; the focus is on $(focused_window)"
     if [ "$cycle" = 1 ]; then
         expect_centred message "$dialog"
         stays_false 1 on_taskbar "$dialog" || fail "message on the taskbar"
@@ -120,15 +121,5 @@ has_state "$dialog" _NET_WM_STATE_MODAL || fail "message not modal"
 xdotool key Return
 wait_for "$deadline" is_viewable "$main" || fail "main window did not come back"
 
-# Exit by the mouse. mutter 48 can lose a click that comes at once after the pointer moved onto
-# the window: a user clicks again, and so does this, until plorvik has ended.
-gone_after_click() {
-    kill -0 "$plorvik_pid" 2>/dev/null || return 0
-    xdotool click 1
-    ! kill -0 "$plorvik_pid" 2>/dev/null
-}
-read -r exit_x exit_y <<<"$EXIT"
-xdotool mousemove --window "$main" "$exit_x" "$exit_y"
-wait_for "$deadline" gone_after_click || fail "Exit did not end plorvik"
-expect_exit 0
+exit_by_click
 echo "PASS: $desktop"

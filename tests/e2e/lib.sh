@@ -83,6 +83,23 @@ expect_exit() {
     [ "$status" -eq "$expected" ] || fail "exit status $status, expected $expected"
 }
 
+# Presses Exit by the mouse and checks that plorvik ends well. mutter 48 can lose a click that
+# comes at once after the pointer moved onto the window: a user clicks again, and so does this,
+# until plorvik has ended.
+exit_by_click() {
+    local x y
+    read -r x y <<<"$EXIT"
+    xdotool mousemove --window "$main" "$x" "$y"
+    wait_for "$deadline" gone_after_click || fail "Exit did not end plorvik"
+    expect_exit 0
+}
+
+gone_after_click() {
+    kill -0 "$plorvik_pid" 2>/dev/null || return 0
+    xdotool click 1
+    ! kill -0 "$plorvik_pid" 2>/dev/null
+}
+
 # The ids of mapped top-level client windows with exactly this title, one a line. A frame that
 # carries its client's title (mutter 48 draws frames in a client of its own, whose frame
 # windows do) is left out: it holds another of the windows found.
@@ -140,6 +157,14 @@ title_of() {
     [[ $property == '_NET_WM_NAME(UTF8_STRING) ='* ]] || return 1
     # xprop quotes a title, except an empty one
     printf '%s\n' "$property" | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p'
+}
+
+# The window holding the keyboard focus, with its title, for a failure's message.
+focused_window() {
+    local id
+    id=$(xdotool getwindowfocus 2>/dev/null) || { echo "no window"; return; }
+    printf '0x%x "%s" (geometry %s)\n' "$id" "$(xdotool getwindowname "$id" 2>/dev/null)" \
+        "$(client_geometry "$id" 2>/dev/null)"
 }
 
 # True if the window holds the keyboard focus.

@@ -146,6 +146,5 @@ create "gone before"
 expect_within "message" "$dialog" "$LEFT"
 dismiss "gone before" "$LEFT"
 
-click "$main" $EXIT
-expect_exit 0
+exit_by_click
 echo "PASS: $desktop"
