@@ -102,15 +102,17 @@ gone_after_click() {
 
 # The ids of mapped top-level client windows with exactly this title, one a line. A frame that
 # carries its client's title (mutter 48 draws frames in a client of its own, whose frame
-# windows do) is left out: it holds another of the windows found.
+# windows do) is left out: it holds another window of that title, mapped or, for a moment
+# after the frame is mapped, not yet.
 windows_titled() {
-    local ids id other tree
-    ids=$(xdotool search --all --onlyvisible \
-        --name "^$(printf '%s' "$1" | sed 's/[]\/$*.^[]/\\&/g')\$" 2>/dev/null) || true
+    local pattern ids all id other tree
+    pattern="^$(printf '%s' "$1" | sed 's/[]\/$*.^[]/\\&/g')\$"
+    ids=$(xdotool search --all --onlyvisible --name "$pattern" 2>/dev/null) || true
+    all=$(xdotool search --all --name "$pattern" 2>/dev/null) || true
     for id in $ids; do
         # the window's descendants, each on a line that starts with its id
         tree=$(xwininfo -tree -id "$id" 2>/dev/null) || continue
-        for other in $ids; do
+        for other in $all; do
             [[ $other != "$id" && $tree == *$'\n'*( )$(printf '0x%x' "$other")' '* ]] && continue 2
         done
         printf '%s\n' "$id"
