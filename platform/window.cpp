@@ -44,31 +44,34 @@ std::optional<QMargins> lookUpFrame(QWidget *window)
     return asked;
 }
 
-// The monitors there are now, the primary first.
+// The screens there are now, the primary first.
+QList<QScreen *> screensNow()
+{
+    QList<QScreen *> screens = QGuiApplication::screens();
+    if (QScreen *primary = QGuiApplication::primaryScreen(); primary && screens.removeOne(primary))
+        screens.prepend(primary);
+    return screens;
+}
+
+std::vector<placement::Monitor> monitorsOf(const QList<QScreen *> &screens)
+{
+    std::vector<placement::Monitor> monitors;
+    for (const QScreen *screen : screens)
+        monitors.push_back({screen->geometry(), screen->availableGeometry()});
+    return monitors;
+}
+
 std::vector<placement::Monitor> monitors()
 {
-    std::vector<placement::Monitor> found;
-    const QScreen *primary = QGuiApplication::primaryScreen();
-    if (primary)
-        found.push_back({primary->geometry(), primary->availableGeometry()});
-    const auto screens = QGuiApplication::screens();
-    for (const QScreen *screen : screens)
-        if (screen != primary)
-            found.push_back({screen->geometry(), screen->availableGeometry()});
-    return found;
+    return monitorsOf(screensNow());
 }
 
 QScreen *screenAt(QRect frame)
 {
-    const auto known = monitors();
-    if (known.empty())
+    const auto screens = screensNow();
+    if (screens.isEmpty())
         return nullptr;
-    const QRect home = known[placement::monitorOf(frame, known)].geometry;
-    const auto screens = QGuiApplication::screens();
-    for (QScreen *screen : screens)
-        if (screen->geometry() == home)
-            return screen;
-    return nullptr;
+    return screens.at(qsizetype(placement::monitorOf(frame, monitorsOf(screens))));
 }
 
 QMargins frameOf(const QWidget *window)

@@ -42,13 +42,13 @@ main_back_at() {
 
 case_startup() {
     start_main
-    local x y w h left right top bottom
+    local x y w h
     read -r x y w h < <(client_geometry "$main")
     [ "$w $h" = "$CLIENT_SIZE" ] || fail "client area $w x $h"
     has_state "$main" _NET_WM_STATE_ABOVE || fail "not kept above"
     has_state "$main" _NET_WM_STATE_SKIP_TASKBAR || fail "has a taskbar button"
-    read -r left right top bottom < <(frame_extents "$main")
-    local cx=$((2 * (x - left) + w + left + right)) cy=$((2 * (y - top) + h + top + bottom))
+    read -r x y w h < <(frame_geometry "$main")
+    local cx=$((2 * x + w)) cy=$((2 * y + h))
     [ $((cx - screen_width)) -ge -2 ] && [ $((cx - screen_width)) -le 2 ] ||
         fail "not centred across: $cx/2"
     [ $((cy - screen_height)) -ge -2 ] && [ $((cy - screen_height)) -le 2 ] ||
@@ -255,7 +255,7 @@ case_focus() {
 # keyboard dismisses.
 case_huge_text() {
     start_main
-    local placed text="$workdir/text" x y w h left right top bottom
+    local placed text="$workdir/text" x y w h
     placed=$(client_geometry "$main")
     local -A texts=(
         [words]="yes 'lorem ipsum dolor sit amet, consectetur adipiscing elit' | head -c 1048576"
@@ -269,11 +269,10 @@ case_huge_text() {
         key "$main" ctrl+a
         key "$main" ctrl+v
         create Confirm
-        read -r x y w h < <(client_geometry "$dialog")
-        read -r left right top bottom < <(frame_extents "$dialog")
-        [ $((x - left)) -ge 0 ] && [ $((y - top)) -ge 0 ] &&
-            [ $((x + w + right)) -le "$screen_width" ] && [ $((y + h + bottom)) -le "$screen_height" ] ||
-            fail "$kind: dialog at $x $y $w $h leaves the screen"
+        read -r x y w h < <(frame_geometry "$dialog")
+        [ "$x" -ge 0 ] && [ "$y" -ge 0 ] &&
+            [ $((x + w)) -le "$screen_width" ] && [ $((y + h)) -le "$screen_height" ] ||
+            fail "$kind: dialog's frame at $x $y $w $h leaves the screen"
         screenshot "$dialog" "dialog-huge-$kind"
         key "$dialog" Escape
         main_back_at "$placed"

@@ -29,12 +29,10 @@ on_taskbar() {
 # How far the window's frame stands from the middle of the work area, as "ACROSS DOWN" in
 # half pixels.
 off_centre() {
-    local x y w h left right top bottom ax ay aw ah
-    read -r x y w h < <(client_geometry "$1")
-    read -r left right top bottom < <(frame_around "$1")
+    local x y w h ax ay aw ah
+    read -r x y w h < <(frame_geometry "$1")
     read -r ax ay aw ah < <(work_area)
-    echo $((2 * (x - left) + w + left + right - 2 * ax - aw)) \
-        $((2 * (y - top) + h + top + bottom - 2 * ay - ah))
+    echo $((2 * x + w - 2 * ax - aw)) $((2 * y + h - 2 * ay - ah))
 }
 
 centred() {

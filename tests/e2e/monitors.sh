@@ -81,9 +81,10 @@ dismiss() {
 # Puts the main window on the right monitor, as a user drags it there, and waits until it
 # stands there.
 onto_right() {
-    local x y w h
+    local x y w h rx ry rw rh
     read -r x y w h < <(frame_geometry "$main")
-    xdotool windowmove "$main" $((1280 + 1280 - w - 60)) $((1024 - h - 80))
+    read -r rx ry rw rh <<<"$RIGHT"
+    xdotool windowmove "$main" $((rx + rw - w - 60)) $((ry + rh - h - 80))
     expect_within "dragged main window" "$main" "$RIGHT"
 }
 
