@@ -61,9 +61,20 @@ std::vector<placement::Monitor> monitorsOf(const QList<QScreen *> &screens)
     return monitors;
 }
 
+// The monitors there are now, as the X server says where it does, in Qt's pixels.
 std::vector<placement::Monitor> monitors()
 {
-    return monitorsOf(screensNow());
+    const auto native = x11::monitors();
+    if (native.empty())
+        return monitorsOf(screensNow());
+    const qreal ratio = qApp->devicePixelRatio();
+    const auto logical = [ratio](QRect r) {
+        return QRectF(QPointF(r.topLeft()) / ratio, QSizeF(r.size()) / ratio).toAlignedRect();
+    };
+    std::vector<placement::Monitor> found;
+    for (const auto &monitor : native)
+        found.push_back({logical(monitor.geometry), logical(monitor.available)});
+    return found;
 }
 
 QScreen *screenAt(QRect frame)

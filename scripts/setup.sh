@@ -8,6 +8,7 @@ set -euo pipefail
 run_packages=(
     # build, with Debian's build flags (dpkg-dev), and the Debian package (file)
     cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev libx11-dev libxcb1-dev
+    libxcb-randr0-dev
     dpkg-dev file
     # the icons, rendered while building
     librsvg2-bin

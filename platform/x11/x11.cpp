@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QThread>
 
+#include <xcb/randr.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -39,6 +40,7 @@ enum Atom {
     NetRequestFrameExtents,
     NetFrameExtents,
     NetSupported,
+    NetWorkarea,
     AtomCount
 };
 
@@ -51,6 +53,7 @@ const std::array<xcb_atom_t, AtomCount> &atoms(xcb_connection_t *connection)
     static constexpr std::array<const char *, AtomCount> names = {
         "_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER", "_NET_WM_NAME",
         "UTF8_STRING",   "_NET_REQUEST_FRAME_EXTENTS", "_NET_FRAME_EXTENTS",       "_NET_SUPPORTED",
+        "_NET_WORKAREA",
     };
     std::array<xcb_intern_atom_cookie_t, AtomCount> cookies{};
     for (std::size_t i = 0; i < names.size(); ++i)
@@ -221,6 +224,45 @@ private:
     std::function<void(WId)> m_changed;
 };
 
+// The work area of the current desktop, if the window manager names one.
+std::optional<QRect> workAreaX11(xcb_connection_t *connection)
+{
+    XcbReply<xcb_get_property_reply_t> reply(
+        xcb_get_property_reply(connection,
+                               xcb_get_property(connection, 0, rootOf(connection),
+                                                atoms(connection)[NetWorkarea], XCB_ATOM_CARDINAL,
+                                                0, 4),
+                               nullptr),
+        &std::free);
+    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 16)
+        return std::nullopt;
+    const auto *a = static_cast<const std::uint32_t *>(xcb_get_property_value(reply.get()));
+    return QRect(int(a[0]), int(a[1]), int(a[2]), int(a[3]));
+}
+
+std::vector<Monitor> monitorsX11(xcb_connection_t *connection)
+{
+    std::vector<Monitor> found;
+    XcbReply<xcb_randr_get_monitors_reply_t> reply(
+        xcb_randr_get_monitors_reply(
+            connection, xcb_randr_get_monitors(connection, rootOf(connection), 1), nullptr),
+        &std::free);
+    if (!reply)
+        return found;
+    const auto area = workAreaX11(connection);
+    for (auto it = xcb_randr_get_monitors_monitors_iterator(reply.get()); it.rem;
+         xcb_randr_monitor_info_next(&it)) {
+        const QRect geometry(it.data->x, it.data->y, it.data->width, it.data->height);
+        const QRect available = area ? geometry.intersected(*area) : geometry;
+        const Monitor monitor{geometry, available.isEmpty() ? geometry : available};
+        if (it.data->primary)
+            found.insert(found.begin(), monitor);
+        else
+            found.push_back(monitor);
+    }
+    return found;
+}
+
 xcb_window_t idOf(WId window)
 {
     return static_cast<xcb_window_t>(window);
@@ -261,6 +303,12 @@ std::optional<QMargins> askFrameExtents(WId window)
 {
     auto *connection = x11Connection();
     return connection ? frameExtentsX11(connection, idOf(window)) : std::nullopt;
+}
+
+std::vector<Monitor> monitors()
+{
+    auto *connection = x11Connection();
+    return connection ? monitorsX11(connection) : std::vector<Monitor>();
 }
 
 bool declaresFrames()

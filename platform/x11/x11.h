@@ -3,10 +3,12 @@
 
 #include <QMargins>
 #include <QPoint>
+#include <QRect>
 #include <qwindowdefs.h>
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QString;
 
@@ -33,6 +35,17 @@ std::optional<QMargins> frameExtents(WId window);
 // Asks the window manager how wide its frame around a window not yet mapped will be, and waits
 // a little for the answer; nothing if it does not say in time.
 std::optional<QMargins> askFrameExtents(WId window);
+
+struct Monitor
+{
+    QRect geometry;  // in native pixels
+    QRect available; // what the window manager's work area leaves of it
+};
+
+// The monitors as the X server has them at this moment, the primary first; none where it does
+// not say. Qt learns of a change only as it handles the server's events, which may come after
+// the input that closes a message.
+std::vector<Monitor> monitors();
 
 // Whether the window manager publishes frame extents at all.
 bool declaresFrames();
