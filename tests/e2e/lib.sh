@@ -77,7 +77,10 @@ start_plorvik() {
 # Waits for plorvik to end and checks its exit status.
 expect_exit() {
     local expected=$1 status=0
-    wait_for "$deadline" bash -c "! kill -0 $plorvik_pid" || fail "plorvik did not end"
+    wait_for "$deadline" bash -c "! kill -0 $plorvik_pid" || {
+        tail -n 20 "$workdir/plorvik.log" "$session_dir"/*.log >&2 2>/dev/null
+        fail "plorvik did not end; the focus is on $(focused_window); mapped: $(wmctrl -l 2>&1 | tr '\n' ';')"
+    }
     wait "$plorvik_pid" || status=$?
     cat "$workdir/plorvik.log" >&2
     [ "$status" -eq "$expected" ] || fail "exit status $status, expected $expected"
