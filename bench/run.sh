@@ -3,6 +3,8 @@
 # Measures plorvik against its floors and peers on a private X server with openbox and prints
 # the table (Markdown) on standard output.
 #   bench/run.sh                    builds a release plorvik into build-bench, 1 warm-up, 15 rounds
+#   bench/run.sh --machine fonts    on a machine with a full desktop's fonts, or busy (see
+#                                   machine.sh); lean, the machine as it is, by default
 #   bench/run.sh --rounds 3 ...     other options go to the probe (see plorvik-bench's usage)
 #   bench/run.sh --smoke --plorvik BIN --tools DIR
 #                                   one short round with programs already built (CTest)
@@ -11,6 +13,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
 smoke=0
+machine=lean
 plorvik=
 tools=
 probe_args=()
@@ -19,6 +22,7 @@ while [ $# -gt 0 ]; do
     --smoke) smoke=1 ;;
     --plorvik) plorvik=$2; shift ;;
     --tools) tools=$2; shift ;;
+    --machine) machine=$2; shift ;;
     *) probe_args+=("$1") ;;
     esac
     shift
@@ -34,19 +38,9 @@ if [ -z "$plorvik" ]; then
 fi
 [ -n "$tools" ] || tools=$(dirname "$plorvik")/../bench
 
-source "$root/scripts/xsession.sh"
-work=$session_dir
-start_xvfb
-
-# Every program gets the same fresh home, kept across the rounds as a user's would be, and no
-# session bus, which no program here needs.
-mkdir -p "$work/home" "$work/runtime"
-chmod 700 "$work/runtime"
-export HOME=$work/home XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/home/.config \
-    XDG_CACHE_HOME=$work/home/.cache XDG_DATA_HOME=$work/home/.local/share NO_AT_BRIDGE=1
-unset QT_QPA_PLATFORM QT_QPA_PLATFORMTHEME WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
-
-start_openbox
+work_cache=${PLORVIK_BENCH_CACHE:-$root/build-bench}
+source "$root/bench/machine.sh"
+machine_start "$machine"
 
 if [ "$smoke" -eq 1 ]; then
     probe_args=(--rounds 1 --warmup 0 --cycles 3 --leak-at 5,20 "${probe_args[@]}")
@@ -58,6 +52,8 @@ status=0
     "${probe_args[@]}" >"$work/table.md" &
 session_track $!
 wait $! || status=$?
+echo "Machine: $(machine_describe "$machine")"
+echo
 cat "$work/table.md"
 if [ "$status" -ne 0 ]; then
     echo "--- output of the programs measured (last lines)" >&2
@@ -77,4 +73,8 @@ if [ "$smoke" -eq 1 ]; then
             { echo "no Create figure for $name" >&2; exit 1; }
     done
     grep -q "^| RSS growth" "$work/table.md" || { echo "no memory growth figure" >&2; exit 1; }
+    # plorvik's start against both Qt floors and the raw Xlib window, read off the same run
+    grep -Eq "^\| launch: drawn \(ms\) \| plorvik \|( [0-9.]+ \|){3} [0-9.]+× \| [0-9.]+× \| \+-?[0-9.]+ ms \|" \
+        "$work/table.md" || { echo "no launch ratios for plorvik" >&2; exit 1; }
+    [ "$machine_font_count" -gt 0 ] || { echo "no fonts counted" >&2; exit 1; }
 fi
