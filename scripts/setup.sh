@@ -3,6 +3,7 @@
 # Installs the Debian packages plorvik needs. Safe to run again.
 #   scripts/setup.sh run    what building, running and packaging plorvik needs
 #   scripts/setup.sh test   that and what the tests and the benchmark need (the default)
+#   scripts/setup.sh profile  that and perf, for the benchmark's start-up profile
 set -euo pipefail
 
 run_packages=(
@@ -47,6 +48,10 @@ optional_test_packages=(zenity yad gxmessage kdialog)
 
 optional=()
 case ${1:-test} in
+profile)
+    packages=("${run_packages[@]}" "${test_packages[@]}" linux-perf)
+    optional=("${optional_test_packages[@]}")
+    ;;
 run) packages=("${run_packages[@]}") ;;
 test)
     packages=("${run_packages[@]}" "${test_packages[@]}")
