@@ -30,7 +30,7 @@ done
 
 if [ -z "$plorvik" ]; then
     "$root/scripts/setup.sh"
-    build=$root/build-bench
+    build=${PLORVIK_BENCH_BUILD:-$root/build-bench}
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON >/dev/null
     cmake --build "$build" --parallel 1 --target bench_tools >&2
     plorvik=$build/app/plorvik
@@ -38,7 +38,7 @@ if [ -z "$plorvik" ]; then
 fi
 [ -n "$tools" ] || tools=$(dirname "$plorvik")/../bench
 
-work_cache=${PLORVIK_BENCH_CACHE:-$root/build-bench}
+work_cache=${PLORVIK_BENCH_CACHE:-${PLORVIK_BENCH_BUILD:-$root/build-bench}}
 source "$root/bench/machine.sh"
 machine_start "$machine"
 
