@@ -73,6 +73,7 @@ machine_start() {
 machine_describe() {
     printf 'Debian %s, Qt %s, %s cores; condition %s: %s fonts; load %s\n' \
         "$(cat /etc/debian_version)" \
-        "$(dpkg-query -W -f='${Version}' libqt6core6 2>/dev/null || dpkg-query -W -f='${Version}' libqt6core6t64 2>/dev/null)" \
+        "$(dpkg-query -W -f='${db:Status-Abbrev}${Version}\n' 'libqt6core6*' 2>/dev/null |
+            sed -n 's/^ii *//p' | head -n1)" \
         "$(nproc)" "$1" "$machine_font_count" "$(cut -d' ' -f1-3 /proc/loadavg)"
 }

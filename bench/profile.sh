@@ -21,7 +21,7 @@ while [ $# -gt 0 ]; do
     shift
 done
 
-"$root/scripts/setup.sh" profile
+"$root/scripts/setup.sh" profile >&2
 build=${PLORVIK_BENCH_BUILD:-$root/build-bench}
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON >/dev/null
 cmake --build "$build" --parallel 1 --target bench_tools >&2

@@ -29,7 +29,7 @@ while [ $# -gt 0 ]; do
 done
 
 if [ -z "$plorvik" ]; then
-    "$root/scripts/setup.sh"
+    "$root/scripts/setup.sh" >&2
     build=${PLORVIK_BENCH_BUILD:-$root/build-bench}
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON >/dev/null
     cmake --build "$build" --parallel 1 --target bench_tools >&2
