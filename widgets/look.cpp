@@ -1,12 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "widgets/look.h"
 
-#include "resources/plorvik.xpm"
-
 #include <QApplication>
 #include <QIcon>
-#include <QImage>
-#include <QPixmap>
 #include <QProxyStyle>
 #include <QStyleFactory>
 
@@ -46,7 +42,7 @@ void applyLook(QApplication &app)
     // The window's layout is in fixed pixels: a style whose metrics do not depend on the
     // desktop keeps every caption inside its bounds.
     app.setStyle(new Look);
-    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(QImage(plorvik_xpm))));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/plorvik/plorvik.png")));
 }
 
 } // namespace widgets
