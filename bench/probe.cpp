@@ -478,7 +478,13 @@ int run(const Options &options)
     std::map<std::string, Samples> results; // by subject
 
     for (int round = -options.warmup; round < options.rounds; ++round) {
-        for (const Subject &subject : options.subjects) {
+        // The program that opens a round starts measurably slower than the ones after it (by
+        // some 2 to 3 ms here): each round starts with the next one, so that every program
+        // opens as many rounds as the others.
+        const std::size_t count = options.subjects.size();
+        const std::size_t first = static_cast<std::size_t>(round + options.warmup) % count;
+        for (std::size_t step = 0; step < count; ++step) {
+            const Subject &subject = options.subjects[(first + step) % count];
             Samples samples;
             try {
                 samples = subject.kind == Kind::Window
