@@ -81,7 +81,7 @@ expect_exit() {
         tail -n 20 "$workdir/plorvik.log" "$session_dir"/*.log >&2 2>/dev/null
         # whether it never had the request to close or is stuck on its way out
         grep -H . /proc/"$plorvik_pid"/task/*/comm /proc/"$plorvik_pid"/task/*/wchan >&2 2>/dev/null
-        fail "plorvik did not end; the focus is on $(focused_window); mapped: $(wmctrl -l 2>&1 | tr '\n' ';')"
+        fail "plorvik did not end; the focus is on $(focused_window); mapped: $({ wmctrl -l 2>&1 || true; } | tr '\n' ';')"
     }
     wait "$plorvik_pid" || status=$?
     cat "$workdir/plorvik.log" >&2
