@@ -238,11 +238,18 @@ click() {
 }
 
 # Types a key into a window the way a user does: activated, then through XTEST.
+# Presses keys in a window, giving it the focus first if it does not have it. A window that has
+# it is not activated again, as a user would not: keys pressed while openbox activates the
+# window it has already focused can miss its key bindings and reach the window instead (seen
+# with Alt+F4, which then did nothing).
 key() {
-    if [ "$window_manager" = yes ]; then
-        xdotool windowactivate --sync "$1"
-    else
-        xdotool windowfocus --sync "$1"
+    if ! has_focus "$1"; then
+        if [ "$window_manager" = yes ]; then
+            xdotool windowactivate --sync "$1"
+        else
+            xdotool windowfocus --sync "$1"
+        fi
+        wait_for "$deadline" has_focus "$1" || fail "no focus for $2"
     fi
     xdotool key --clearmodifiers "$2"
 }
