@@ -44,7 +44,7 @@ EOF
 machine_busy() {
     local core
     for core in $(seq "$(nproc)"); do
-        nice -n 0 bash -c 'while :; do :; done' &
+        bash -c 'while :; do :; done' &
         session_track $!
     done
 }

@@ -45,13 +45,9 @@ profile_one() {
     perf script -i "$out.data" --show-task-events -F comm,tid,time,event,ip,sym >"$out.txt" \
         2>/dev/null
     rm -f "$out.data"
-    [ -z "${PLORVIK_PROFILE_KEEP:-}" ] || cp "$out.txt" "$PLORVIK_PROFILE_KEEP/$(basename "$(dirname "$out")").txt"
 }
 
-programs=(plorvik qt-window qt-box)
-for name in "${programs[@]}"; do
-    mkdir -p "$work/$name"
-done
+mkdir -p "$work/plorvik" "$work/qt-window" "$work/qt-box"
 for run in $(seq "$runs"); do
     profile_one plorvik "$work/plorvik/$run" "$build/app/plorvik"
     profile_one plorvik "$work/qt-window/$run" "$build/bench/bench_qt_window"

@@ -78,7 +78,7 @@ start_plorvik() {
 expect_exit() {
     local expected=$1 status=0
     wait_for "$deadline" bash -c "! kill -0 $plorvik_pid" || {
-        tail -n 20 "$workdir/plorvik.log" "$session_dir"/*.log >&2 2>/dev/null
+        tail -n 20 "$session_dir"/*.log >&2 2>/dev/null # plorvik's own log among them
         # whether it never had the request to close or is stuck on its way out
         grep -H . /proc/"$plorvik_pid"/task/*/comm /proc/"$plorvik_pid"/task/*/wchan >&2 2>/dev/null
         fail "plorvik did not end; the focus is on $(focused_window); mapped: $({ wmctrl -l 2>&1 || true; } | tr '\n' ';')"
@@ -237,7 +237,6 @@ click() {
     xdotool mousemove --window "$1" "$2" "$3" click 1
 }
 
-# Types a key into a window the way a user does: activated, then through XTEST.
 # Presses keys in a window, giving it the focus first if it does not have it. A window that has
 # it is not activated again, as a user would not: keys pressed while openbox activates the
 # window it has already focused can miss its key bindings and reach the window instead (seen
