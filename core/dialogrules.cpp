@@ -56,16 +56,37 @@ QString buttonLabel(TButtonKind kind)
     return labels.at(static_cast<std::size_t>(kind));
 }
 
+QString withoutMarkers(const QString &label)
+{
+    QString plain;
+    plain.reserve(label.size());
+    for (qsizetype at = 0; at < label.size(); ++at) {
+        if (label.at(at) == QLatin1Char('&') && ++at == label.size())
+            break;
+        plain += label.at(at);
+    }
+    return plain;
+}
+
+QChar markedKey(const QString &label)
+{
+    for (qsizetype at = 0; at + 1 < label.size(); ++at) {
+        if (label.at(at) != QLatin1Char('&'))
+            continue;
+        if (label.at(++at) != QLatin1Char('&'))
+            return label.at(at).toLower();
+    }
+    return QChar();
+}
+
 QString plainLabel(TButtonKind kind)
 {
-    return buttonLabel(kind).remove(QLatin1Char('&'));
+    return withoutMarkers(buttonLabel(kind));
 }
 
 QChar accessKey(TButtonKind kind)
 {
-    const QString label = buttonLabel(kind);
-    const qsizetype marker = label.indexOf(QLatin1Char('&'));
-    return marker >= 0 && marker + 1 < label.size() ? label.at(marker + 1).toLower() : QChar();
+    return markedKey(buttonLabel(kind));
 }
 
 std::vector<TButtonKind> buttonOrder(TButtonSet buttons)

@@ -24,6 +24,12 @@ QString caption(TMessageKind kind, const QString &applicationTitle);
 // The label of a button, with '&' before its access key.
 QString buttonLabel(TButtonKind kind);
 
+// How a label marks its access key, as Qt's buttons read it: '&' marks the character after it,
+// "&&" stands for '&' itself, and a '&' at the end marks nothing. The label without the markers,
+// and the lower-case key (or a null QChar where none is marked).
+QString withoutMarkers(const QString &label);
+QChar markedKey(const QString &label);
+
 // The label as read out and copied: without the access key marker.
 QString plainLabel(TButtonKind kind);
 

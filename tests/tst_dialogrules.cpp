@@ -28,6 +28,8 @@ private slots:
     void displayText();
     void arbitraryText();
     void labels();
+    void markers_data();
+    void markers();
     void copyText();
 };
 
@@ -288,6 +290,35 @@ void TestDialogRules::labels()
         QCOMPARE(dialogrules::plainLabel(kind), plain[value]);
         QCOMPARE(dialogrules::accessKey(kind), QChar(QLatin1Char(keys[value])));
     }
+}
+
+void TestDialogRules::markers_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("plain");
+    QTest::addColumn<QChar>("key");
+    QTest::newRow("first letter") << QStringLiteral("&Yes") << QStringLiteral("Yes") << QChar(u'y');
+    QTest::newRow("inside") << QStringLiteral("N&o to All") << QStringLiteral("No to All")
+                            << QChar(u'o');
+    QTest::newRow("none") << QStringLiteral("OK") << QStringLiteral("OK") << QChar();
+    QTest::newRow("ampersand itself")
+        << QStringLiteral("Tom && Jerry") << QStringLiteral("Tom & Jerry") << QChar();
+    QTest::newRow("ampersand, then a key")
+        << QStringLiteral("&&&Save") << QStringLiteral("&Save") << QChar(u's');
+    QTest::newRow("the first marker counts")
+        << QStringLiteral("&Abort &Retry") << QStringLiteral("Abort Retry") << QChar(u'a');
+    QTest::newRow("at the end") << QStringLiteral("End&") << QStringLiteral("End") << QChar();
+    QTest::newRow("empty") << QString() << QString() << QChar();
+}
+
+// The one rule for '&' in a label, as Qt's buttons read it.
+void TestDialogRules::markers()
+{
+    QFETCH(QString, label);
+    QFETCH(QString, plain);
+    QFETCH(QChar, key);
+    QCOMPARE(dialogrules::withoutMarkers(label), plain);
+    QCOMPARE(dialogrules::markedKey(label), key);
 }
 
 void TestDialogRules::copyText()

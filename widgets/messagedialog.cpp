@@ -49,8 +49,7 @@ std::optional<QStyle::StandardPixmap> iconFor(TMessageKind kind)
 
 QString objectNameFor(TButtonKind kind)
 {
-    QString name = dialogrules::buttonLabel(kind);
-    name.remove(QLatin1Char('&'));
+    QString name = dialogrules::plainLabel(kind);
     name.remove(QLatin1Char(' '));
     return QStringLiteral("button") + name;
 }
