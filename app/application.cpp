@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/application.h"
 
-#include "widgets/controls.h"
+#include "widgets/accessibility.h"
 #include "widgets/look.h"
 
 #include <QApplication>

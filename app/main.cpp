@@ -5,7 +5,7 @@
 #include "composer/composer.h"
 #include "platform/window.h"
 #include "ui/plorvik.h"
-#include "widgets/controls.h"
+#include "widgets/accessibility.h"
 #include "widgets/messagedialog.h"
 
 #include <QEvent>

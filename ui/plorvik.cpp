@@ -5,7 +5,8 @@
 #include "composer/composer.h"
 #include "core/tables.h"
 #include "platform/window.h"
-#include "widgets/controls.h"
+#include "widgets/accessibility.h"
+#include "widgets/radiogroups.h"
 
 #include <QRadioButton>
 
@@ -43,7 +44,6 @@ Tplorvik::Tplorvik(composer::Composer &commands, QWidget *parent)
     widgets::setAccessibleRole(this, QAccessible::Window);
     ui->setupUi(this);
     widgets::makeCheckedRadiosTabStops(this);
-    widgets::keepWrappingResponsive(ui->Memo1);
     // Column "Button 1" stands on the window itself, its frame only drawn behind it.
     widgets::setAccessibleGroup(ui->RadioGroup1, ui->Column1Group->buttons());
     platform::setStayOnTop(this);

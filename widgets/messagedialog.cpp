@@ -3,7 +3,6 @@
 
 #include "core/dialogrules.h"
 #include "platform/window.h"
-#include "widgets/controls.h"
 
 #include <QApplication>
 #include <QClipboard>

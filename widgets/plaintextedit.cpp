@@ -1,12 +1,35 @@
 // SPDX-License-Identifier: MIT
 #include "widgets/plaintextedit.h"
 
+#include "core/dialogrules.h"
+
 #include <QMimeData>
+#include <QTextBlock>
 
 namespace widgets {
 
 PlainTextEdit::PlainTextEdit(QWidget *parent) : QPlainTextEdit(parent)
-{}
+{
+    keepWrappingResponsive();
+}
+
+void PlainTextEdit::keepWrappingResponsive()
+{
+    const auto update = [this] {
+        bool longParagraph = false;
+        for (QTextBlock block = document()->begin(); block.isValid() && !longParagraph;
+             block = block.next())
+            longParagraph = block.length() > dialogrules::kMaxShownParagraph;
+        const auto mode =
+            longParagraph ? QTextOption::WordWrap : QTextOption::WrapAtWordBoundaryOrAnywhere;
+        if (wordWrapMode() != mode)
+            setWordWrapMode(mode);
+    };
+    // contentsChange comes before the document is laid out again, so the new mode is in force
+    // for the text that has just arrived.
+    connect(document(), &QTextDocument::contentsChange, this, update);
+    update();
+}
 
 bool PlainTextEdit::canInsertFromMimeData(const QMimeData *source) const
 {

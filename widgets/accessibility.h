@@ -5,19 +5,9 @@
 
 class QAbstractButton;
 class QGroupBox;
-class QPlainTextEdit;
 class QWidget;
 
 namespace widgets {
-
-// In every group of radio buttons on the form only the checked one is a tab stop, so that Tab
-// visits each group once, and the arrow keys move the check within the group, wrapping around.
-void makeCheckedRadiosTabStops(QWidget *form);
-
-// Lets a multi-line text box wrap long words anywhere while its paragraphs are of a size text
-// layout handles quickly; once one grows past that, it wraps at word boundaries only, so that
-// pasting a megabyte without a space takes a second instead of minutes.
-void keepWrappingResponsive(QPlainTextEdit *memo);
 
 // Puts plorvik's accessible interfaces in place of Qt's for radio buttons, group boxes and the
 // widgets given a role or a group below. Called once before the first window is built: a
