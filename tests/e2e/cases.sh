@@ -545,7 +545,7 @@ paste_with_owner() {
                 wait_for "$deadline" popup_open || fail "$field: no context menu"
                 xdotool key --clearmodifiers p
                 # Paste is greyed out when there is nothing to paste: the menu stays open then
-                wait_for 2 bash -c '! popup_open' || xdotool key --clearmodifiers Escape
+                wait_for 2 popup_closed || xdotool key --clearmodifiers Escape
                 ;;
             *) key "$main" "$way" ;;
             esac
@@ -597,11 +597,18 @@ popup_open() {
     done
     return 1
 }
-export -f popup_open
+popup_closed() {
+    ! popup_open
+}
 
-for mode in none text refuse empty image slow vanish; do
-    eval "case_paste_$mode() { paste_with_owner $mode; }"
-done
+# The paste cases, one for each way the clipboard's owner behaves (see selection_owner.cpp).
+case_paste_none() { paste_with_owner none; }
+case_paste_text() { paste_with_owner text; }
+case_paste_refuse() { paste_with_owner refuse; }
+case_paste_empty() { paste_with_owner empty; }
+case_paste_image() { paste_with_owner image; }
+case_paste_slow() { paste_with_owner slow; }
+case_paste_vanish() { paste_with_owner vanish; }
 
 plorvik_args=()
 "case_$1"
