@@ -3,7 +3,7 @@
 #include "app/screen.h"
 
 #include "composer/composer.h"
-#include "platform/window.h"
+#include "platform/windows.h"
 #include "ui/plorvik.h"
 #include "widgets/accessibility.h"
 #include "widgets/messagedialog.h"
@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <functional>
 
 namespace {
 constexpr auto kSettle = std::chrono::milliseconds(50);
@@ -22,7 +23,8 @@ constexpr auto kSettle = std::chrono::milliseconds(50);
 class AfterFirstPaint final : public QObject
 {
 public:
-    AfterFirstPaint(QWidget *window, void (*job)()) : QObject(window), m_job(job)
+    AfterFirstPaint(QWidget *window, std::function<void()> job)
+        : QObject(window), m_job(std::move(job))
     {
         window->installEventFilter(this);
     }
@@ -41,7 +43,7 @@ protected:
     }
 
 private:
-    void (*m_job)();
+    std::function<void()> m_job;
 };
 } // namespace
 
@@ -49,13 +51,14 @@ int main(int argc, char **argv)
 {
     // The command line is ignored; a program started with no argv[0] at all still runs.
     app::Application application(argc > 0 && argv[0] ? argv[0] : "plorvik");
-    composer::Composer commands(app::realScreen());
+    platform::Windows windows;
+    composer::Composer commands(app::realScreen(windows));
     commands.setTitle(QStringLiteral("plorvik"));
-    Tplorvik window(commands);
+    Tplorvik window(commands, windows);
     plorvik = &window;
-    platform::centreOnScreen(plorvik);
-    new AfterFirstPaint(plorvik, [] {
-        widgets::prepareMessageDialogs();
+    windows.sizeAndCentre(plorvik);
+    new AfterFirstPaint(plorvik, [&windows] {
+        widgets::prepareMessageDialogs(windows);
         widgets::announceActiveWindow(plorvik);
     });
     plorvik->show();

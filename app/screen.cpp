@@ -1,20 +1,20 @@
 // SPDX-License-Identifier: MIT
 #include "app/screen.h"
 
-#include "platform/window.h"
+#include "platform/windows.h"
 #include "ui/plorvik.h"
 #include "widgets/messagedialog.h"
 
 namespace app {
 
-composer::Screen realScreen()
+composer::Screen realScreen(platform::Windows &windows)
 {
     return {
-        [] { platform::hideWindow(plorvik); },
-        [] { platform::showWindow(plorvik); },
+        [&windows] { windows.hideInPlace(plorvik); },
+        [&windows] { windows.showInPlace(plorvik); },
         // The message stands on the monitor of plorvik's window, where the user is.
-        [](const DialogContent &content) {
-            return widgets::messageDlg(content, platform::screenOf(plorvik));
+        [&windows](const DialogContent &content) {
+            return widgets::messageDlg(content, windows, windows.screenOf(plorvik));
         },
     };
 }

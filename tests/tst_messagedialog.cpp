@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "core/dialogrules.h"
+#include "platform/windows.h"
 #include "support/lookup.h"
 #include "support/modal.h"
 #include "widgets/messagedialog.h"
@@ -51,6 +52,9 @@ private slots:
     void shortTextStaysSmall();
     void hugeTextFitsTheScreen_data();
     void hugeTextFitsTheScreen();
+
+private:
+    platform::Windows windows;
 };
 
 void TestMessageDialog::cleanup()
@@ -99,7 +103,7 @@ void TestMessageDialog::buttons()
     QFETCH(int, escResult);
 
     for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
-        MessageDialog dialog(content(QStringLiteral("text"), mkConfirmation, set));
+        MessageDialog dialog(content(QStringLiteral("text"), mkConfirmation, set), windows);
         int seen = -2;
         bool stayedOpen = false;
         const auto closing = onNextDialog([&](QDialog *shown) {
@@ -160,7 +164,7 @@ void TestMessageDialog::accessKeys()
     QFETCH(QKeySequence, keys);
     QFETCH(int, result);
     QFETCH(QString, focused);
-    MessageDialog dialog(content(QStringLiteral("text"), mkWarning, set));
+    MessageDialog dialog(content(QStringLiteral("text"), mkWarning, set), windows);
     bool open = false;
     QString focus;
     const auto closing = onNextDialog([&](QDialog *shown) {
@@ -182,7 +186,8 @@ void TestMessageDialog::accessKeys()
 void TestMessageDialog::copy()
 {
     MessageDialog dialog(content(QStringLiteral("a & b\r\nc"), mkCustom,
-                                 TButtonSet{bkNo, bkYes, bkHelp}, QStringLiteral("<i>R&D</i>")));
+                                 TButtonSet{bkNo, bkYes, bkHelp}, QStringLiteral("<i>R&D</i>")),
+                         windows);
     QGuiApplication::clipboard()->clear();
     bool open = false;
     const auto closing = onNextDialog([&](QDialog *shown) {
@@ -202,7 +207,8 @@ void TestMessageDialog::copy()
 void TestMessageDialog::accessible()
 {
     MessageDialog dialog(
-        content(QStringLiteral("Do you?\nReally?"), mkConfirmation, TButtonSet{bkYes, bkNoToAll}));
+        content(QStringLiteral("Do you?\nReally?"), mkConfirmation, TButtonSet{bkYes, bkNoToAll}),
+        windows);
     const auto closing = onNextDialog([](QDialog *shown) {
         QAccessibleInterface *message = QAccessible::queryAccessibleInterface(shown);
         QVERIFY(message);
@@ -223,7 +229,8 @@ void TestMessageDialog::accessible()
 
 void TestMessageDialog::helpStaysOpen()
 {
-    MessageDialog dialog(content(QStringLiteral("text"), mkInformation, TButtonSet{bkHelp}));
+    MessageDialog dialog(content(QStringLiteral("text"), mkInformation, TButtonSet{bkHelp}),
+                         windows);
     QSignalSpy help(&dialog, &MessageDialog::helpRequested);
     bool stayedOpen = false;
     const auto closing = onNextDialog([&](QDialog *shown) {
@@ -239,7 +246,8 @@ void TestMessageDialog::helpStaysOpen()
 
 void TestMessageDialog::closeBox()
 {
-    MessageDialog dialog(content(QStringLiteral("text"), mkWarning, TButtonSet{bkYes, bkNo}));
+    MessageDialog dialog(content(QStringLiteral("text"), mkWarning, TButtonSet{bkYes, bkNo}),
+                         windows);
     const auto closing = onNextDialog([](QDialog *shown) { shown->close(); });
     QCOMPARE(dialog.exec(), 0);
 }
@@ -275,7 +283,7 @@ void TestMessageDialog::captionAndIcon()
     QFETCH(QString, title);
     QFETCH(QString, caption);
     QFETCH(bool, icon);
-    MessageDialog dialog(content(QStringLiteral("text"), kind, TButtonSet{bkOK}, title));
+    MessageDialog dialog(content(QStringLiteral("text"), kind, TButtonSet{bkOK}, title), windows);
     const auto closing = onNextDialog([&](QDialog *shown) {
         QCOMPARE(shownTitle(shown), caption);
         auto *iconLabel = shown->findChild<QLabel *>(QStringLiteral("icon"));
@@ -311,7 +319,7 @@ void TestMessageDialog::textIsPlain()
 {
     QFETCH(QString, text);
     QFETCH(QString, shown);
-    MessageDialog dialog(content(text, mkError, TButtonSet{bkOK}));
+    MessageDialog dialog(content(text, mkError, TButtonSet{bkOK}), windows);
     auto *view = dialog.findChild<QPlainTextEdit *>(QStringLiteral("text"));
     QVERIFY(view);
     QCOMPARE(view->toPlainText(), shown);
@@ -328,7 +336,7 @@ void TestMessageDialog::wrapsAtHalfTheScreen()
 {
     QFETCH(QString, text);
     const int half = QGuiApplication::primaryScreen()->availableGeometry().width() / 2;
-    MessageDialog dialog(content(text, mkInformation, TButtonSet{bkOK}));
+    MessageDialog dialog(content(text, mkInformation, TButtonSet{bkOK}), windows);
     const auto closing = onNextDialog([&](QDialog *shown) {
         auto *view = found<QPlainTextEdit>(*shown, QStringLiteral("text"));
         QVERIFY(view->width() <= half + 40);
@@ -343,7 +351,7 @@ void TestMessageDialog::wrapsAtHalfTheScreen()
 void TestMessageDialog::shortTextStaysSmall()
 {
     const int half = QGuiApplication::primaryScreen()->availableGeometry().width() / 2;
-    MessageDialog small(content(QStringLiteral("hi"), mkInformation, TButtonSet{bkOK}));
+    MessageDialog small(content(QStringLiteral("hi"), mkInformation, TButtonSet{bkOK}), windows);
     small.show();
     QVERIFY(small.width() < half);
     QVERIFY(!found<QPlainTextEdit>(small)->verticalScrollBar()->isVisible());
@@ -360,7 +368,7 @@ void TestMessageDialog::hugeTextFitsTheScreen()
 {
     QFETCH(QString, text);
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    MessageDialog dialog(content(text, mkWarning, TButtonSet{bkYes, bkNo}));
+    MessageDialog dialog(content(text, mkWarning, TButtonSet{bkYes, bkNo}), windows);
     const auto closing = onNextDialog([&](QDialog *shown) {
         QVERIFY(shown->frameGeometry().height() <= screen.height());
         QVERIFY(shown->frameGeometry().width() <= screen.width());

@@ -2,9 +2,10 @@
 #include "app/screen.h"
 #include "composer/composer.h"
 #include "core/usagehint.h"
-#include "platform/window.h"
+#include "platform/windows.h"
 #include "support/lookup.h"
 #include "support/modal.h"
+#include "support/recordingwindowsystem.h"
 #include "ui/plorvik.h"
 #include "widgets/look.h"
 
@@ -110,6 +111,7 @@ private slots:
     void arrowKeys();
     void create_data();
     void create();
+    void createByKeyboard();
     void customTitleStays();
     void usageHint_data();
     void usageHint();
@@ -117,6 +119,8 @@ private slots:
     void exit();
 
 private:
+    RecordingWindowSystem *system = nullptr;
+    std::unique_ptr<platform::Windows> windows;
     std::unique_ptr<composer::Composer> commands;
     std::unique_ptr<Tplorvik> window;
 };
@@ -128,11 +132,14 @@ void TestPlorvik::initTestCase()
 
 void TestPlorvik::init()
 {
-    commands = std::make_unique<composer::Composer>(app::realScreen());
+    auto recording = std::make_unique<RecordingWindowSystem>();
+    system = recording.get();
+    windows = std::make_unique<platform::Windows>(std::move(recording));
+    commands = std::make_unique<composer::Composer>(app::realScreen(*windows));
     commands->setTitle(QStringLiteral("plorvik"));
-    window = std::make_unique<Tplorvik>(*commands);
+    window = std::make_unique<Tplorvik>(*commands, *windows);
     plorvik = window.get();
-    platform::centreOnScreen(window.get());
+    windows->sizeAndCentre(window.get());
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
 }
@@ -142,6 +149,8 @@ void TestPlorvik::cleanup()
     plorvik = nullptr;
     window.reset();
     commands.reset();
+    windows.reset();
+    system = nullptr;
     QVERIFY(QApplication::topLevelWidgets().isEmpty());
 }
 
@@ -616,6 +625,59 @@ void TestPlorvik::create()
 }
 
 // The custom caption becomes the application title and stays; other kinds keep their caption.
+// Create by keyboard, as the window manager is told of it: the main window goes, the message
+// comes captioned exactly and off the taskbar, and once it is dismissed the main window comes
+// back off the taskbar, active, with the focus where it was.
+void TestPlorvik::createByKeyboard()
+{
+    clickRadio(typeRadio(*window, 4));
+    child<QLineEdit>(*window, "Edit1")->setText(QStringLiteral("A [*] & B"));
+    system->frameBeforeMapping = QMargins(1, 24, 1, 4);
+    QVERIFY(activated(*window));
+    auto *create = child<QPushButton>(*window, "Button1");
+    create->setFocus(Qt::TabFocusReason);
+    system->requests.clear();
+
+    class Watch final : public QObject
+    {
+    public:
+        explicit Watch(RecordingWindowSystem &seen) : m_seen(seen) {}
+
+    protected:
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Hide || event->type() == QEvent::Show)
+                m_seen.note((event->type() == QEvent::Hide ? QStringLiteral("hidden ")
+                                                           : QStringLiteral("shown ")) +
+                            watched->objectName());
+            return false;
+        }
+
+    private:
+        RecordingWindowSystem &m_seen;
+    } watch(*system);
+    window->installEventFilter(&watch);
+    const auto closing = onNextDialog([&](QDialog *dialog) {
+        system->note(QStringLiteral("message up"));
+        pressKey(dialog, Qt::Key_Escape);
+    });
+    QTest::keyClick(create, Qt::Key_Space);
+    window->removeEventFilter(&watch);
+
+    const QStringList expected = {
+        QStringLiteral("hidden Tplorvik"),
+        QStringLiteral("askFrame messageDialog"),
+        QStringLiteral("offTaskbarWhenMapped messageDialog"),
+        QStringLiteral("title messageDialog \"A [*] & B\""),
+        QStringLiteral("message up"),
+        QStringLiteral("shown Tplorvik"),
+        QStringLiteral("offTaskbarWhenMapped Tplorvik"),
+    };
+    QCOMPARE(system->requests, expected);
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    QCOMPARE(QApplication::focusWidget(), create);
+}
+
 void TestPlorvik::customTitleStays()
 {
     clickRadio(typeRadio(*window, 4));

@@ -4,7 +4,7 @@
 
 #include "composer/composer.h"
 #include "core/tables.h"
-#include "platform/window.h"
+#include "platform/windows.h"
 #include "widgets/accessibility.h"
 #include "widgets/radiogroups.h"
 
@@ -36,8 +36,9 @@ template <typename Handler> void onChecked(QRadioButton *radio, Tplorvik *window
 }
 } // namespace
 
-Tplorvik::Tplorvik(composer::Composer &commands, QWidget *parent)
-    : QWidget(parent), ui(std::make_unique<Ui::Tplorvik>()), m_commands(commands)
+Tplorvik::Tplorvik(composer::Composer &commands, platform::Windows &windows, QWidget *parent)
+    : QWidget(parent), ui(std::make_unique<Ui::Tplorvik>()), m_commands(commands),
+      m_windows(windows)
 {
     // Before the layout gives the window its title: from Qt 6.8 on, the title's change makes Qt
     // build the window's accessible interface there and then, and keep it.
@@ -46,7 +47,7 @@ Tplorvik::Tplorvik(composer::Composer &commands, QWidget *parent)
     widgets::makeCheckedRadiosTabStops(this);
     // Column "Button 1" stands on the window itself, its frame only drawn behind it.
     widgets::setAccessibleGroup(ui->RadioGroup1, ui->Column1Group->buttons());
-    platform::setStayOnTop(this);
+    m_windows.keepOnTop(this);
     connect(ui->Button1, &QPushButton::clicked, this, &Tplorvik::Button1Click);
     connect(ui->Button2, &QPushButton::clicked, this, &Tplorvik::Button2Click);
     connect(ui->Button3, &QPushButton::clicked, this, &Tplorvik::Button3Click);
@@ -62,7 +63,7 @@ Tplorvik::~Tplorvik() = default;
 
 void Tplorvik::FormCreate()
 {
-    platform::hideFromTaskbar(this);
+    m_windows.keepOffTaskbar(this);
 }
 
 void Tplorvik::Button2Click()

@@ -11,6 +11,9 @@ class Tplorvik;
 namespace composer {
 class Composer;
 }
+namespace platform {
+class Windows;
+}
 
 // The main window: the type selector, the caption field, the message text, three button
 // columns and the Create, Help and Exit commands, which it hands to the composer. Its layout
@@ -20,7 +23,7 @@ class Tplorvik final : public QWidget
     Q_OBJECT
 
 public:
-    explicit Tplorvik(composer::Composer &commands, QWidget *parent = nullptr);
+    Tplorvik(composer::Composer &commands, platform::Windows &windows, QWidget *parent = nullptr);
     ~Tplorvik() override;
 
 private:
@@ -36,6 +39,7 @@ private:
 
     std::unique_ptr<Ui::Tplorvik> ui;
     composer::Composer &m_commands;
+    platform::Windows &m_windows;
 };
 
 // The one main window of the program.

@@ -2,7 +2,7 @@
 #include "widgets/messagedialog.h"
 
 #include "core/dialogrules.h"
-#include "platform/window.h"
+#include "platform/windows.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -55,22 +55,23 @@ QString objectNameFor(TButtonKind kind)
 
 } // namespace
 
-MessageDialog::MessageDialog(const DialogContent &content, QScreen *screen)
+MessageDialog::MessageDialog(const DialogContent &content, platform::Windows &windows,
+                             QScreen *screen)
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_caption(content.caption), m_message(content.text), m_buttons(content.buttons),
-      m_helpContext(content.helpContext),
+      m_helpContext(content.helpContext), m_windows(windows),
       m_screen(screen ? screen : QGuiApplication::primaryScreen())
 {
     setObjectName(QStringLiteral("messageDialog"));
     setModal(true);
-    platform::setCaption(this, m_caption);
+    m_windows.setCaption(this, m_caption);
     // A dialog, not an alert: screen readers show an alert's text in speech only, a dialog's
     // description in braille as well.
     setAccessibleName(m_caption);
     setAccessibleDescription(m_message);
-    platform::setStayOnTop(this);
-    platform::hideFromTaskbar(this);
+    m_windows.keepOnTop(this);
+    m_windows.keepOffTaskbar(this);
 
     auto *body = new QHBoxLayout;
     body->setSpacing(style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing) * 2);
@@ -161,7 +162,7 @@ QHBoxLayout *MessageDialog::makeButtonRow()
 // too long for it scrolls, and the buttons stay in reach.
 void MessageDialog::sizeText(QRect screen, int besideText)
 {
-    const QMargins frame = platform::expectedFrame(this);
+    const QMargins frame = m_windows.expectedFrame(this);
     const QSize room(std::max(screen.width() / 2, 1),
                      std::max(screen.height() - besideText - frame.top() - frame.bottom(), 1));
     if (const auto fitted = fitText(m_text->toPlainText(), room)) {
@@ -213,7 +214,7 @@ std::optional<QSize> MessageDialog::fitText(const QString &text, QSize room) con
 
 int MessageDialog::exec()
 {
-    platform::centreOnScreen(this, m_screen);
+    m_windows.sizeAndCentre(this, m_screen);
     return QDialog::exec();
 }
 
@@ -271,23 +272,24 @@ bool MessageDialog::pressAccessKey(const QString &typed)
     return true;
 }
 
-int messageDlg(const DialogContent &content, QScreen *screen)
+int messageDlg(const DialogContent &content, platform::Windows &windows, QScreen *screen)
 {
     // The window that had the focus gets it back, as after any modal dialog: some window
     // managers (openbox) pass the focus on to no window of a program that is off the taskbar.
     const QPointer<QWidget> before = QApplication::activeWindow();
-    MessageDialog dialog(content, screen);
+    MessageDialog dialog(content, windows, screen);
     const int result = dialog.exec();
     if (before && before->isVisible())
         before->activateWindow();
     return result;
 }
 
-void prepareMessageDialogs()
+void prepareMessageDialogs(platform::Windows &windows)
 {
     // Built and thrown away unseen: the first dialog's one-off costs (the icon theme's index,
     // the text's font) are paid while the user is still reading the main window.
-    MessageDialog prepared({QStringLiteral("Confirm"), QString(), mkConfirmation, {bkYes, bkNo}});
+    MessageDialog prepared({QStringLiteral("Confirm"), QString(), mkConfirmation, {bkYes, bkNo}},
+                           windows);
 }
 
 } // namespace widgets

@@ -14,6 +14,10 @@ class QPlainTextEdit;
 class QPushButton;
 class QScreen;
 
+namespace platform {
+class Windows;
+}
+
 namespace widgets {
 
 // The modal message dialog: the caption, an icon by kind, the text, and one button for each
@@ -25,7 +29,8 @@ class MessageDialog final : public QDialog
 
 public:
     // Sized for, and shown on, the given screen; the primary where none is given.
-    explicit MessageDialog(const DialogContent &content, QScreen *screen = nullptr);
+    MessageDialog(const DialogContent &content, platform::Windows &windows,
+                  QScreen *screen = nullptr);
 
     // Opens the dialog in the middle of its screen and waits until it is dismissed.
     int exec() override;
@@ -51,6 +56,7 @@ private:
     QString m_message;
     TButtonSet m_buttons;
     int m_helpContext;
+    platform::Windows &m_windows;
     QScreen *m_screen;
     QPlainTextEdit *m_text = nullptr;
     std::array<QPushButton *, kButtonKindCount> m_buttonOf{};
@@ -58,9 +64,11 @@ private:
 
 // Shows a message dialog on the given screen (the primary where none is given) and returns its
 // result once it is dismissed.
-int messageDlg(const DialogContent &content, QScreen *screen = nullptr);
+int messageDlg(const DialogContent &content, platform::Windows &windows, QScreen *screen = nullptr);
 
-// Does the work every first message dialog does, so that the first one shown opens quickly.
-void prepareMessageDialogs();
+// Does the work every first message dialog does, so that the first one shown opens quickly:
+// among it, asking the window manager for the frame it puts around a message, which `windows`
+// then remembers.
+void prepareMessageDialogs(platform::Windows &windows);
 
 } // namespace widgets

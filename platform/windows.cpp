@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "platform/window.h"
+#include "platform/windows.h"
 
-#include "platform/x11/x11.h"
+#include "platform/x11/x11windowsystem.h"
 
 #include "core/placement.h"
 
@@ -20,29 +20,25 @@ namespace platform {
 
 namespace {
 
-// The window manager frames windows of one kind alike.
-std::map<int, QMargins> &framesByKind()
-{
-    static std::map<int, QMargins> frames;
-    return frames;
-}
-
 int frameKind(const QWidget *window)
 {
     return window->windowFlags().toInt();
 }
 
-// Asking the window manager (a wait on its answer) is needed once per kind of window.
-std::optional<QMargins> lookUpFrame(QWidget *window)
+// A window system that leaves everything to Qt: where plorvik runs on no X server.
+class QtOnly final : public WindowSystem
 {
-    const int kind = frameKind(window);
-    if (const auto found = framesByKind().find(kind); found != framesByKind().end())
-        return found->second;
-    const auto asked = x11::askFrameExtents(window->winId());
-    if (asked)
-        framesByKind().emplace(kind, *asked);
-    return asked;
-}
+public:
+    bool keepOffTaskbarWhenMapped(QWidget *) override { return false; }
+    void takeOffTaskbar(QWidget *) override {}
+    void writeTitle(QWidget *, const QString &) override {}
+    void moveAgain(QWidget *, QPoint) override {}
+    std::optional<QMargins> declaredFrame(QWidget *) override { return std::nullopt; }
+    std::optional<QMargins> askFrameBeforeMapping(QWidget *) override { return std::nullopt; }
+    bool framesUndeclared() override { return false; }
+    std::vector<NativeMonitor> monitors() override { return {}; }
+    void onFrameDeclared(std::function<void(QWidget *)>) override {}
+};
 
 // The screens there are now, the primary first.
 QList<QScreen *> screensNow()
@@ -61,10 +57,10 @@ std::vector<placement::Monitor> monitorsOf(const QList<QScreen *> &screens)
     return monitors;
 }
 
-// The monitors there are now, as the X server says where it does, in Qt's pixels.
-std::vector<placement::Monitor> monitors()
+// The monitors there are now, as the window system says where it does, in Qt's pixels.
+std::vector<placement::Monitor> monitorsNow(WindowSystem &system)
 {
-    const auto native = x11::monitors();
+    const auto native = system.monitors();
     if (native.empty())
         return monitorsOf(screensNow());
     const qreal ratio = qApp->devicePixelRatio();
@@ -97,11 +93,10 @@ QMargins frameOf(const QWidget *window)
 // manager declares is what the user sees: Qt measures the frame's outer window, which takes in
 // invisible borders for resizing (metacity) and leaves a border of the frame's own out of place
 // (fluxbox).
-QMargins visibleFrameOf(QWidget *window)
+QMargins visibleFrameOf(WindowSystem &system, QWidget *window)
 {
-    if (x11::available())
-        if (const auto declared = x11::frameExtents(window->winId()))
-            return *declared;
+    if (const auto declared = system.declaredFrame(window))
+        return *declared;
     return frameOf(window);
 }
 
@@ -119,6 +114,8 @@ std::optional<QPoint> centredPosition(const QWidget *window, QMargins frame, con
                   area.y() + (area.height() - outer.height()) / 2 + frame.top());
 }
 
+} // namespace
+
 // --- per-window state --------------------------------------------------------------------------
 
 // Lives as a child of the window it looks after and re-applies what the window manager forgets
@@ -126,7 +123,8 @@ std::optional<QPoint> centredPosition(const QWidget *window, QMargins frame, con
 class WindowKeeper final : public QObject
 {
 public:
-    explicit WindowKeeper(QWidget *window) : QObject(window), m_window(window)
+    WindowKeeper(Windows &windows, QWidget *window)
+        : QObject(window), m_windows(windows), m_window(window)
     {
         setObjectName(name());
         window->installEventFilter(this);
@@ -140,13 +138,6 @@ public:
         // Qt hands the windows of a screen that goes to another one before it says so.
         connect(qApp, &QGuiApplication::screenRemoved, this, &WindowKeeper::monitorsChanged,
                 Qt::QueuedConnection);
-    }
-
-    static WindowKeeper *of(QWidget *window)
-    {
-        if (auto *keeper = find(window))
-            return keeper;
-        return new WindowKeeper(window);
     }
 
     static WindowKeeper *find(QWidget *window)
@@ -187,10 +178,10 @@ public:
     {
         if (!centreWhenFramed)
             return;
-        const auto frame = x11::frameExtents(m_window->winId());
+        const auto frame = m_windows.m_system->declaredFrame(m_window);
         if (!frame)
             return;
-        framesByKind()[frameKind(m_window)] = *frame;
+        m_windows.m_framesByKind[frameKind(m_window)] = *frame;
         const bool first = !m_frameDeclared;
         m_frameDeclared = true;
         // The first frame declared is always taken: window managers that frame a window where
@@ -226,9 +217,9 @@ public:
     {
         if (!m_window->isVisible())
             return;
-        const QMargins margins = visibleFrameOf(m_window);
+        const QMargins margins = visibleFrameOf(*m_windows.m_system, m_window);
         const QRect frame = m_window->geometry().marginsAdded(margins);
-        const QRect kept = placement::keepOnMonitors(frame, monitors());
+        const QRect kept = placement::keepOnMonitors(frame, monitorsNow(*m_windows.m_system));
         if (kept != frame)
             m_window->move(m_window->pos() + kept.topLeft() - frame.topLeft());
     }
@@ -236,7 +227,7 @@ public:
     void applyCaption()
     {
         if (caption && m_window->testAttribute(Qt::WA_WState_Created))
-            x11::setTitle(m_window->winId(), *caption);
+            m_windows.m_system->writeTitle(m_window, *caption);
     }
 
 protected:
@@ -245,8 +236,7 @@ protected:
         if (watched == m_window) {
             switch (event->type()) {
             case QEvent::Show: // sent just before the window is mapped
-                if (x11::available() && skipTaskbar) {
-                    x11::setSkipTaskbar(m_window->winId(), false);
+                if (skipTaskbar && m_windows.m_system->keepOffTaskbarWhenMapped(m_window)) {
                     // Some window managers (openbox) give a new window the focus only if it
                     // is on the taskbar; asking for it, which Qt does once the window is
                     // mapped, they take as the user's wish. Qt then hands the focus on to the
@@ -263,11 +253,10 @@ protected:
                 // frame, which Qt then measures. i3 first holds a new window aside, just off
                 // the screen's corner, where Qt measures it wrongly: the window is centred once
                 // it stands on its screen.
-                if (x11::available() && centreWhenFramed &&
-                    m_window->frameGeometry() != m_window->geometry() && onItsScreen() &&
-                    !x11::declaresFrames()) {
+                if (centreWhenFramed && m_window->frameGeometry() != m_window->geometry() &&
+                    onItsScreen() && m_windows.m_system->framesUndeclared()) {
                     centreWhenFramed = false;
-                    centreOnScreen(m_window);
+                    m_windows.sizeAndCentre(m_window);
                 }
                 break;
             default:
@@ -300,35 +289,64 @@ private:
         QMargins frame;
     };
 
+    Windows &m_windows;
     QWidget *m_window;
     QPointer<QScreen> m_screen; // the one it was last centred on, where it was told one
     std::vector<Placement> m_placements;
     bool m_frameDeclared = false; // since it was last centred from scratch
 };
 
-} // namespace
-
-void hideFromTaskbar(QWidget *window)
+Windows::Windows(std::unique_ptr<WindowSystem> system) : m_system(std::move(system))
 {
-    WindowKeeper::of(window)->skipTaskbar = true;
-    // mutter puts every dialog on the taskbar unless it stands over a mapped window of its
-    // application, whatever the dialog asks, and plorvik's messages stand alone; a normal
-    // window it leaves off when asked. Modal the window stays, which Qt tells the window
-    // manager by the window's state and enforces on its own.
+    m_system->onFrameDeclared([](QWidget *window) {
+        if (WindowKeeper *keeper = WindowKeeper::find(window))
+            keeper->framed();
+    });
+}
+
+Windows::~Windows()
+{
+    m_system->onFrameDeclared({});
+}
+
+WindowKeeper *Windows::keeperOf(QWidget *window)
+{
+    if (auto *keeper = WindowKeeper::find(window))
+        return keeper;
+    return new WindowKeeper(*this, window);
+}
+
+// Asking the window manager (a wait on its answer) is needed once per kind of window.
+std::optional<QMargins> Windows::lookUpFrame(QWidget *window)
+{
+    const int kind = frameKind(window);
+    if (const auto found = m_framesByKind.find(kind); found != m_framesByKind.end())
+        return found->second;
+    const auto asked = m_system->askFrameBeforeMapping(window);
+    if (asked)
+        m_framesByKind.emplace(kind, *asked);
+    return asked;
+}
+
+void Windows::keepOffTaskbar(QWidget *window)
+{
+    keeperOf(window)->skipTaskbar = true;
+    // Modal the window stays, which Qt tells the window manager by the window's state and
+    // enforces on its own.
     if (window->windowType() == Qt::Dialog && !window->isVisible())
         window->setWindowFlags((window->windowFlags() & ~Qt::WindowType_Mask) | Qt::Window);
     if (window->isVisible())
-        x11::setSkipTaskbar(window->winId(), true);
+        m_system->takeOffTaskbar(window);
 }
 
-void setStayOnTop(QWidget *window)
+void Windows::keepOnTop(QWidget *window)
 {
     window->setWindowFlag(Qt::WindowStaysOnTopHint, true);
 }
 
-void setCaption(QWidget *window, const QString &caption)
+void Windows::setCaption(QWidget *window, const QString &caption)
 {
-    auto *keeper = WindowKeeper::of(window);
+    auto *keeper = keeperOf(window);
     keeper->caption = caption;
     // Qt reads "[*]" as the modified-document marker; doubling it keeps it as text.
     QString escaped = caption;
@@ -339,22 +357,17 @@ void setCaption(QWidget *window, const QString &caption)
         window->setWindowTitle(escaped);
 }
 
-void centreOnScreen(QWidget *window, QScreen *on)
+void Windows::sizeAndCentre(QWidget *window, QScreen *on)
 {
     window->adjustSize();
-    auto *keeper = WindowKeeper::of(window);
+    auto *keeper = keeperOf(window);
     QMargins frame;
     if (window->isVisible()) {
         frame = frameOf(window);
-    } else if (x11::available()) {
+    } else {
         // A window whose frame turns out otherwise is placed again when it is framed.
         frame = lookUpFrame(window).value_or(QMargins());
         keeper->centreWhenFramed = true;
-        x11::onFrameExtentsChanged([](WId id) {
-            if (QWidget *framed = QWidget::find(id))
-                if (WindowKeeper *watched = WindowKeeper::find(framed))
-                    watched->framed();
-        });
         if (QScreen *screen = on ? on : window->screen())
             QObject::connect(screen, &QScreen::availableGeometryChanged, keeper,
                              &WindowKeeper::areaChanged, Qt::UniqueConnection);
@@ -363,39 +376,38 @@ void centreOnScreen(QWidget *window, QScreen *on)
     keeper->centre(frame, on);
 }
 
-QScreen *screenOf(QWidget *window)
+QScreen *Windows::screenOf(QWidget *window)
 {
     if (const WindowKeeper *keeper = WindowKeeper::find(window); keeper && keeper->hiddenFrame)
         return screenAt(*keeper->hiddenFrame);
-    return screenAt(window->geometry().marginsAdded(visibleFrameOf(window)));
+    return screenAt(window->geometry().marginsAdded(visibleFrameOf(*m_system, window)));
 }
 
-QMargins expectedFrame(QWidget *window)
+QMargins Windows::expectedFrame(QWidget *window)
 {
-    if (x11::available())
-        if (const auto extents = lookUpFrame(window))
-            return *extents;
+    if (const auto extents = lookUpFrame(window))
+        return *extents;
     // room for a usual title bar and border
     return QMargins(0, 32, 0, 8);
 }
 
-void hideWindow(QWidget *window)
+void Windows::hideInPlace(QWidget *window)
 {
-    auto *keeper = WindowKeeper::of(window);
-    keeper->hiddenFrameMargins = visibleFrameOf(window);
+    auto *keeper = keeperOf(window);
+    keeper->hiddenFrameMargins = visibleFrameOf(*m_system, window);
     keeper->hiddenFrame = window->geometry().marginsAdded(keeper->hiddenFrameMargins);
     keeper->centreWhenFramed = false;
     window->hide();
 }
 
-void showWindow(QWidget *window)
+void Windows::showInPlace(QWidget *window)
 {
-    auto *keeper = WindowKeeper::of(window);
+    auto *keeper = keeperOf(window);
     std::optional<QPoint> clientAt;
     if (keeper->hiddenFrame) {
         // Back in its place, if that is still on the monitors: one may have been unplugged or
         // changed while the window was away.
-        const QRect frame = placement::keepOnMonitors(*keeper->hiddenFrame, monitors());
+        const QRect frame = placement::keepOnMonitors(*keeper->hiddenFrame, monitorsNow(*m_system));
         const QMargins margins = keeper->hiddenFrameMargins;
         clientAt = frame.topLeft() + QPoint(margins.left(), margins.top());
     }
@@ -406,8 +418,15 @@ void showWindow(QWidget *window)
     // A window manager that declares no frames (i3) puts the frame of a window being mapped
     // where the window asks its client area to be: down and right of the old place by the
     // frame, each time. A window already mapped it moves as asked.
-    if (x11::available() && clientAt && !x11::declaresFrames())
-        x11::moveTo(window->winId(), *clientAt * window->devicePixelRatio());
+    if (clientAt && m_system->framesUndeclared())
+        m_system->moveAgain(window, *clientAt * window->devicePixelRatio());
+}
+
+std::unique_ptr<WindowSystem> sessionWindowSystem()
+{
+    if (auto x11 = x11::X11WindowSystem::connect())
+        return x11;
+    return std::make_unique<QtOnly>();
 }
 
 } // namespace platform

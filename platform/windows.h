@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "platform/windowsystem.h"
+
+#include <QMargins>
+
+#include <map>
+#include <memory>
+#include <optional>
+
+class QScreen;
+class QString;
+class QWidget;
+
+namespace platform {
+
+class WindowKeeper;
+
+// plorvik's top-level windows on the desktop: how they stand on the window manager's screens
+// beyond what Qt does on its own. The program makes one and hands it to whatever shows a window;
+// it speaks to the window system it is given and remembers what the window manager has said.
+class Windows final
+{
+public:
+    explicit Windows(std::unique_ptr<WindowSystem> system = sessionWindowSystem());
+    ~Windows();
+    Windows(const Windows &) = delete;
+    Windows &operator=(const Windows &) = delete;
+
+    // Keeps the window off the taskbar and the pager every time it is shown. A dialog not yet
+    // shown becomes a normal window for it (it stays modal where it is): mutter puts every
+    // dialog that stands over no window of its program on the taskbar, whatever it asks.
+    void keepOffTaskbar(QWidget *window);
+
+    // Keeps the window above ordinary windows. Call before the window is first shown.
+    void keepOnTop(QWidget *window);
+
+    // Gives the window exactly this title: nothing is appended, nothing in it is interpreted, and
+    // an empty caption stays empty.
+    void setCaption(QWidget *window, const QString &caption);
+
+    // Sizes the window to its contents and places it, frame included, in the middle of a
+    // screen's available area: the one given, or else the window's own. Until the user moves
+    // it, a window not yet shown is centred again when the window manager declares its frame or
+    // the screen's free area changes.
+    void sizeAndCentre(QWidget *window, QScreen *on = nullptr);
+
+    // The screen (monitor) the window stands on, or stood on when hideInPlace() took it away:
+    // the one that holds most of it, or the nearest one that is there now.
+    QScreen *screenOf(QWidget *window);
+
+    // The frame the window manager puts around windows like this one: as it said for an earlier
+    // one, as it answers now, or, where it does not say, room for a usual title bar and border.
+    // Asking waits for the window manager's answer, once for each kind of window.
+    QMargins expectedFrame(QWidget *window);
+
+    // Takes the window off the screen, remembering where it stood.
+    void hideInPlace(QWidget *window);
+
+    // Brings a window hidden by hideInPlace() back to where it stood, where that is still on the
+    // monitors; else as near to it as it can be wholly on one of them.
+    void showInPlace(QWidget *window);
+
+private:
+    friend class WindowKeeper;
+
+    WindowKeeper *keeperOf(QWidget *window);
+    std::optional<QMargins> lookUpFrame(QWidget *window);
+
+    std::unique_ptr<WindowSystem> m_system;
+    // The window manager frames windows of one kind (their window flags) alike.
+    std::map<int, QMargins> m_framesByKind;
+};
+
+} // namespace platform

@@ -1,0 +1,272 @@
+// SPDX-License-Identifier: MIT
+#include "platform/x11/x11windowsystem.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QThread>
+#include <QWidget>
+
+#include <xcb/randr.h>
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace platform::x11 {
+
+namespace {
+
+template <typename T> using XcbReply = std::unique_ptr<T, decltype(&std::free)>;
+
+xcb_window_t rootOf(xcb_connection_t *connection)
+{
+    return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+}
+
+xcb_window_t idOf(QWidget *window)
+{
+    return static_cast<xcb_window_t>(window->winId());
+}
+
+std::vector<xcb_atom_t> atomList(xcb_connection_t *connection, xcb_window_t window,
+                                 xcb_atom_t property)
+{
+    XcbReply<xcb_get_property_reply_t> reply(
+        xcb_get_property_reply(
+            connection, xcb_get_property(connection, 0, window, property, XCB_ATOM_ATOM, 0, 1024),
+            nullptr),
+        &std::free);
+    if (!reply || reply->format != 32 || reply->type != XCB_ATOM_ATOM)
+        return {};
+    const auto *data = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply.get()));
+    return {data, data + xcb_get_property_value_length(reply.get()) / 4};
+}
+
+bool contains(const std::vector<xcb_atom_t> &atoms, xcb_atom_t atom)
+{
+    return std::find(atoms.begin(), atoms.end(), atom) != atoms.end();
+}
+
+// A request to the window manager, which it takes as a client message sent to the root window.
+void sendToRoot(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t type,
+                std::array<std::uint32_t, 5> data)
+{
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = type;
+    std::memcpy(event.data.data32, data.data(), sizeof event.data.data32);
+    xcb_send_event(connection, 0, rootOf(connection),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char *>(&event));
+}
+
+std::optional<std::vector<std::uint32_t>> cardinals(xcb_connection_t *connection,
+                                                    xcb_window_t window, xcb_atom_t property,
+                                                    std::uint32_t count)
+{
+    XcbReply<xcb_get_property_reply_t> reply(
+        xcb_get_property_reply(
+            connection,
+            xcb_get_property(connection, 0, window, property, XCB_ATOM_CARDINAL, 0, count),
+            nullptr),
+        &std::free);
+    if (!reply || reply->format != 32 ||
+        xcb_get_property_value_length(reply.get()) < static_cast<int>(count * 4))
+        return std::nullopt;
+    const auto *values = static_cast<const std::uint32_t *>(xcb_get_property_value(reply.get()));
+    return std::vector<std::uint32_t>(values, values + count);
+}
+
+} // namespace
+
+// Not every window manager answers the request for frame extents before mapping (kwin does not
+// offer it, fluxbox offers it and stays silent), and some frame a window only after mapping it
+// without moving it; they announce the frame by setting _NET_FRAME_EXTENTS on the window.
+class FrameWatcher final : public QAbstractNativeEventFilter
+{
+public:
+    explicit FrameWatcher(xcb_atom_t frameExtents) : m_frameExtents(frameExtents) {}
+
+    std::function<void(QWidget *)> declared;
+
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
+    {
+        if (eventType != "xcb_generic_event_t" || !declared)
+            return false;
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+            return false;
+        const auto *property = reinterpret_cast<const xcb_property_notify_event_t *>(event);
+        if (property->atom == m_frameExtents)
+            if (QWidget *window = QWidget::find(static_cast<WId>(property->window)))
+                declared(window);
+        return false;
+    }
+
+private:
+    xcb_atom_t m_frameExtents;
+};
+
+std::unique_ptr<X11WindowSystem> X11WindowSystem::connect()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return nullptr;
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection())
+        return nullptr;
+    return std::unique_ptr<X11WindowSystem>(new X11WindowSystem(x11->connection()));
+}
+
+X11WindowSystem::X11WindowSystem(xcb_connection_t *connection) : m_connection(connection)
+{
+    static constexpr std::array<const char *, AtomCount> names = {
+        "_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER", "_NET_WM_NAME",
+        "UTF8_STRING",   "_NET_REQUEST_FRAME_EXTENTS", "_NET_FRAME_EXTENTS",       "_NET_SUPPORTED",
+        "_NET_WORKAREA",
+    };
+    // All asked at once, then all answers read: one round trip to the server.
+    std::array<xcb_intern_atom_cookie_t, AtomCount> cookies{};
+    for (std::size_t i = 0; i < names.size(); ++i)
+        cookies[i] = xcb_intern_atom(connection, 0,
+                                     static_cast<std::uint16_t>(std::strlen(names[i])), names[i]);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        XcbReply<xcb_intern_atom_reply_t> reply(
+            xcb_intern_atom_reply(connection, cookies[i], nullptr), &std::free);
+        m_atoms[i] = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    }
+    m_watcher = std::make_unique<FrameWatcher>(m_atoms[NetFrameExtents]);
+    QCoreApplication::instance()->installNativeEventFilter(m_watcher.get());
+}
+
+X11WindowSystem::~X11WindowSystem()
+{
+    if (auto *application = QCoreApplication::instance())
+        application->removeNativeEventFilter(m_watcher.get());
+}
+
+// Before the window is mapped the state is a plain property, which Qt keeps when it adds its own
+// states on mapping; once mapped, only the window manager may change it.
+bool X11WindowSystem::keepOffTaskbarWhenMapped(QWidget *window)
+{
+    const xcb_window_t id = idOf(window);
+    std::vector<xcb_atom_t> states = atomList(m_connection, id, m_atoms[NetWmState]);
+    for (xcb_atom_t wanted : {m_atoms[NetWmStateSkipTaskbar], m_atoms[NetWmStateSkipPager]})
+        if (!contains(states, wanted))
+            states.push_back(wanted);
+    xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, id, m_atoms[NetWmState], XCB_ATOM_ATOM,
+                        32, static_cast<std::uint32_t>(states.size()), states.data());
+    xcb_flush(m_connection);
+    return true;
+}
+
+void X11WindowSystem::takeOffTaskbar(QWidget *window)
+{
+    constexpr std::uint32_t add = 1;
+    constexpr std::uint32_t fromAnApplication = 1;
+    sendToRoot(
+        m_connection, idOf(window), m_atoms[NetWmState],
+        {add, m_atoms[NetWmStateSkipTaskbar], m_atoms[NetWmStateSkipPager], fromAnApplication, 0});
+    xcb_flush(m_connection);
+}
+
+// Qt would write its own composition of the title, which may add to the caption or fill in an
+// empty one. Written here, both titles hold the caption exactly: _NET_WM_NAME, which EWMH window
+// managers show, and WM_NAME, which window managers and tools older than EWMH read, typed
+// UTF8_STRING as well, so that no character of the caption is lost to the locale's encoding.
+void X11WindowSystem::writeTitle(QWidget *window, const QString &title)
+{
+    const xcb_window_t id = idOf(window);
+    const QByteArray utf8 = title.toUtf8();
+    for (xcb_atom_t property : {m_atoms[NetWmName], xcb_atom_t{XCB_ATOM_WM_NAME}})
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, id, property, m_atoms[Utf8String],
+                            8, static_cast<std::uint32_t>(utf8.size()), utf8.constData());
+    xcb_flush(m_connection);
+}
+
+// Behind Qt's back, so that Qt's idea of where the window stands does not stop the request.
+void X11WindowSystem::moveAgain(QWidget *window, QPoint native)
+{
+    const std::array<std::uint32_t, 2> place = {static_cast<std::uint32_t>(native.x()),
+                                                static_cast<std::uint32_t>(native.y())};
+    xcb_configure_window(m_connection, idOf(window), XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y,
+                         place.data());
+    xcb_flush(m_connection);
+}
+
+std::optional<QMargins> X11WindowSystem::declaredFrame(QWidget *window)
+{
+    const auto extents = cardinals(m_connection, idOf(window), m_atoms[NetFrameExtents], 4);
+    if (!extents)
+        return std::nullopt;
+    const auto &e = *extents; // left, right, top, bottom
+    return QMargins(static_cast<int>(e[0]), static_cast<int>(e[2]), static_cast<int>(e[1]),
+                    static_cast<int>(e[3]));
+}
+
+std::optional<QMargins> X11WindowSystem::askFrameBeforeMapping(QWidget *window)
+{
+    if (m_frameRequestUnanswered ||
+        !contains(atomList(m_connection, rootOf(m_connection), m_atoms[NetSupported]),
+                  m_atoms[NetRequestFrameExtents]))
+        return std::nullopt;
+    sendToRoot(m_connection, idOf(window), m_atoms[NetRequestFrameExtents], {0, 0, 0, 0, 0});
+    xcb_flush(m_connection);
+    QElapsedTimer waited;
+    waited.start();
+    // The window manager usually answers within a fraction of a millisecond: ask again soon,
+    // then less and less often.
+    unsigned long pause = 50;
+    while (waited.elapsed() < 250) {
+        if (auto extents = declaredFrame(window))
+            return extents;
+        QThread::usleep(pause);
+        pause = std::min(pause * 2, 1000UL);
+    }
+    m_frameRequestUnanswered = true;
+    return std::nullopt;
+}
+
+bool X11WindowSystem::framesUndeclared()
+{
+    return !contains(atomList(m_connection, rootOf(m_connection), m_atoms[NetSupported]),
+                     m_atoms[NetFrameExtents]);
+}
+
+std::vector<NativeMonitor> X11WindowSystem::monitors()
+{
+    std::vector<NativeMonitor> found;
+    XcbReply<xcb_randr_get_monitors_reply_t> reply(
+        xcb_randr_get_monitors_reply(
+            m_connection, xcb_randr_get_monitors(m_connection, rootOf(m_connection), 1), nullptr),
+        &std::free);
+    if (!reply)
+        return found;
+    // The work area of the current desktop, if the window manager names one.
+    std::optional<QRect> area;
+    if (const auto a = cardinals(m_connection, rootOf(m_connection), m_atoms[NetWorkarea], 4))
+        area = QRect(int((*a)[0]), int((*a)[1]), int((*a)[2]), int((*a)[3]));
+    for (auto it = xcb_randr_get_monitors_monitors_iterator(reply.get()); it.rem;
+         xcb_randr_monitor_info_next(&it)) {
+        const QRect geometry(it.data->x, it.data->y, it.data->width, it.data->height);
+        const QRect available = area ? geometry.intersected(*area) : geometry;
+        const NativeMonitor monitor{geometry, available.isEmpty() ? geometry : available};
+        if (it.data->primary)
+            found.insert(found.begin(), monitor);
+        else
+            found.push_back(monitor);
+    }
+    return found;
+}
+
+void X11WindowSystem::onFrameDeclared(std::function<void(QWidget *)> declared)
+{
+    m_watcher->declared = std::move(declared);
+}
+
+} // namespace platform::x11

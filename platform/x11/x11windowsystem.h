@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "platform/windowsystem.h"
+
+#include <array>
+#include <memory>
+
+struct xcb_connection_t;
+
+namespace platform::x11 {
+
+class FrameWatcher;
+
+// The X11 protocol plorvik speaks where Qt has no call for it: EWMH states, titles and frame
+// extents, over Qt's own connection to the X server.
+class X11WindowSystem final : public WindowSystem
+{
+public:
+    // Nothing where Qt does not run on an X server.
+    static std::unique_ptr<X11WindowSystem> connect();
+    ~X11WindowSystem() override;
+    X11WindowSystem(const X11WindowSystem &) = delete;
+    X11WindowSystem &operator=(const X11WindowSystem &) = delete;
+
+    bool keepOffTaskbarWhenMapped(QWidget *window) override;
+    void takeOffTaskbar(QWidget *window) override;
+    void writeTitle(QWidget *window, const QString &title) override;
+    void moveAgain(QWidget *window, QPoint native) override;
+    std::optional<QMargins> declaredFrame(QWidget *window) override;
+    std::optional<QMargins> askFrameBeforeMapping(QWidget *window) override;
+    bool framesUndeclared() override;
+    std::vector<NativeMonitor> monitors() override;
+    void onFrameDeclared(std::function<void(QWidget *)> declared) override;
+
+    enum Atom : std::size_t {
+        NetWmState,
+        NetWmStateSkipTaskbar,
+        NetWmStateSkipPager,
+        NetWmName,
+        Utf8String,
+        NetRequestFrameExtents,
+        NetFrameExtents,
+        NetSupported,
+        NetWorkarea,
+        AtomCount
+    };
+
+private:
+    explicit X11WindowSystem(xcb_connection_t *connection);
+
+    xcb_connection_t *m_connection;
+    std::array<std::uint32_t, AtomCount> m_atoms{};
+    // A window manager that once left the request for frame extents unanswered is not asked
+    // again: every later window would wait as long for nothing.
+    bool m_frameRequestUnanswered = false;
+    std::unique_ptr<FrameWatcher> m_watcher;
+};
+
+} // namespace platform::x11

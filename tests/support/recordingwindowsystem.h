@@ -1,0 +1,82 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "platform/windowsystem.h"
+
+#include <QStringList>
+#include <QWidget>
+
+#include <map>
+#include <optional>
+
+// A window system with no server behind it that writes down, in order, every request plorvik
+// makes of it, each as "request window-name [argument]": what the window manager would have been
+// told. It answers as a test sets it up: the frame a window manager announces before mapping (or
+// none), whether it frames without declaring, and the frames it declares later, on the test's
+// word.
+class RecordingWindowSystem final : public platform::WindowSystem
+{
+public:
+    QStringList requests;
+    std::optional<QMargins> frameBeforeMapping;
+    bool undeclaredFrames = false;
+
+    // Declares the window's frame, as a window manager does once it has framed the window.
+    void declare(QWidget *window, QMargins frame)
+    {
+        m_declared[window] = frame;
+        if (m_onDeclared)
+            m_onDeclared(window);
+    }
+
+    bool keepOffTaskbarWhenMapped(QWidget *window) override
+    {
+        record(QStringLiteral("offTaskbarWhenMapped"), window);
+        return true;
+    }
+    void takeOffTaskbar(QWidget *window) override
+    {
+        record(QStringLiteral("takeOffTaskbar"), window);
+    }
+    void writeTitle(QWidget *window, const QString &title) override
+    {
+        record(QStringLiteral("title"), window, QLatin1Char('"') + title + QLatin1Char('"'));
+    }
+    void moveAgain(QWidget *window, QPoint native) override
+    {
+        record(QStringLiteral("moveAgain"), window,
+               QStringLiteral("%1,%2").arg(native.x()).arg(native.y()));
+    }
+    std::optional<QMargins> declaredFrame(QWidget *window) override
+    {
+        const auto found = m_declared.find(window);
+        return found == m_declared.end() ? std::nullopt : std::optional(found->second);
+    }
+    std::optional<QMargins> askFrameBeforeMapping(QWidget *window) override
+    {
+        record(QStringLiteral("askFrame"), window);
+        return frameBeforeMapping;
+    }
+    bool framesUndeclared() override { return undeclaredFrames; }
+    std::vector<platform::NativeMonitor> monitors() override { return {}; }
+    void onFrameDeclared(std::function<void(QWidget *)> declared) override
+    {
+        m_onDeclared = std::move(declared);
+    }
+
+    // Lets the test add what it sees itself (a window hidden or shown) in its place among the
+    // requests.
+    void note(const QString &seen) { requests << seen; }
+
+private:
+    void record(const QString &request, QWidget *window, const QString &argument = QString())
+    {
+        QString line = request + QLatin1Char(' ') + window->objectName();
+        if (!argument.isNull())
+            line += QLatin1Char(' ') + argument;
+        requests << line;
+    }
+
+    std::map<QWidget *, QMargins> m_declared;
+    std::function<void(QWidget *)> m_onDeclared;
+};

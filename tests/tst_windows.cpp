@@ -1,0 +1,187 @@
+// SPDX-License-Identifier: MIT
+#include "platform/windows.h"
+#include "support/recordingwindowsystem.h"
+
+#include <QDialog>
+#include <QScreen>
+#include <QtTest>
+
+namespace {
+const QSize kSize(200, 100);
+
+// Where the client area stands when the window, with this frame around it, stands in the middle
+// of the primary screen's available area.
+QPoint centredClient(QMargins frame)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize outer = kSize.grownBy(frame);
+    return area.topLeft() + QPoint((area.width() - outer.width()) / 2 + frame.left(),
+                                   (area.height() - outer.height()) / 2 + frame.top());
+}
+} // namespace
+
+// The window-system object's own logic, over a recording window system: where windows are put
+// for the frame the window manager announces or declares, what it is asked and how often.
+class TestWindows : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void centresByFrame_data();
+    void centresByFrame();
+    void centresAgainUntilMoved();
+    void frameAskedOncePerKind();
+    void showsInPlace_data();
+    void showsInPlace();
+    void captionAndTaskbar();
+
+private:
+    RecordingWindowSystem *system = nullptr;
+    std::unique_ptr<platform::Windows> windows;
+    std::unique_ptr<QWidget> window;
+};
+
+void TestWindows::init()
+{
+    auto recording = std::make_unique<RecordingWindowSystem>();
+    system = recording.get();
+    windows = std::make_unique<platform::Windows>(std::move(recording));
+    window = std::make_unique<QWidget>();
+    window->setObjectName(QStringLiteral("window"));
+    window->setFixedSize(kSize);
+}
+
+void TestWindows::cleanup()
+{
+    window.reset();
+    windows.reset();
+    system = nullptr;
+}
+
+void TestWindows::centresByFrame_data()
+{
+    QTest::addColumn<std::optional<QMargins>>("announced");
+    QTest::newRow("frame announced") << std::optional(QMargins(2, 28, 2, 6));
+    QTest::newRow("window manager silent") << std::optional<QMargins>();
+}
+
+void TestWindows::centresByFrame()
+{
+    QFETCH(std::optional<QMargins>, announced);
+    system->frameBeforeMapping = announced;
+    windows->sizeAndCentre(window.get());
+    QCOMPARE(window->geometry().topLeft(), centredClient(announced.value_or(QMargins())));
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QCOMPARE(window->geometry().topLeft(), centredClient(announced.value_or(QMargins())));
+}
+
+// A window manager may declare a frame other than the one it announced, and more than one in
+// turn (mutter 48): each moves the window into the middle again, until the user has moved it.
+void TestWindows::centresAgainUntilMoved()
+{
+    system->frameBeforeMapping = QMargins(0, 20, 0, 4);
+    windows->sizeAndCentre(window.get());
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+
+    const QMargins declared(4, 30, 4, 8);
+    system->declare(window.get(), declared);
+    QCOMPARE(window->geometry().topLeft(), centredClient(declared));
+
+    const QPoint moved = window->geometry().topLeft() + QPoint(40, 25);
+    window->move(window->pos() + QPoint(40, 25));
+    QTRY_COMPARE(window->geometry().topLeft(), moved);
+    system->declare(window.get(), QMargins(1, 10, 1, 1));
+    QCOMPARE(window->geometry().topLeft(), moved);
+
+    // What was declared stands for every window of this kind from now on.
+    QWidget another;
+    another.setObjectName(QStringLiteral("another"));
+    system->requests.clear();
+    QCOMPARE(windows->expectedFrame(&another), QMargins(1, 10, 1, 1));
+    QVERIFY(system->requests.isEmpty());
+}
+
+// Asking waits on the window manager: once for each kind of window, never for a kind it has
+// answered for; where it stays silent, a usual title bar and border are expected.
+void TestWindows::frameAskedOncePerKind()
+{
+    QWidget dialogA(nullptr, Qt::Dialog);
+    QWidget dialogB(nullptr, Qt::Dialog);
+    dialogA.setObjectName(QStringLiteral("dialogA"));
+    dialogB.setObjectName(QStringLiteral("dialogB"));
+    system->frameBeforeMapping = QMargins(1, 22, 1, 3);
+    QCOMPARE(windows->expectedFrame(&dialogA), QMargins(1, 22, 1, 3));
+    QCOMPARE(windows->expectedFrame(&dialogB), QMargins(1, 22, 1, 3));
+    QCOMPARE(system->requests, QStringList{QStringLiteral("askFrame dialogA")});
+
+    system->frameBeforeMapping.reset();
+    QCOMPARE(windows->expectedFrame(window.get()), QMargins(0, 32, 0, 8));
+    QCOMPARE(windows->expectedFrame(window.get()), QMargins(0, 32, 0, 8));
+    QCOMPARE(system->requests.count(QStringLiteral("askFrame window")), 2);
+}
+
+void TestWindows::showsInPlace_data()
+{
+    QTest::addColumn<bool>("undeclaredFrames");
+    QTest::newRow("frames declared") << false;
+    QTest::newRow("frames undeclared (i3)") << true;
+}
+
+// A window hidden and shown again comes back where it stood; a window manager that frames
+// without declaring it is asked for the place again once the window is mapped, in its pixels.
+void TestWindows::showsInPlace()
+{
+    QFETCH(bool, undeclaredFrames);
+    system->undeclaredFrames = undeclaredFrames;
+    window->move(130, 90);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    const QRect placed = window->geometry();
+
+    windows->hideInPlace(window.get());
+    QVERIFY(!window->isVisible());
+    QCOMPARE(windows->screenOf(window.get()), QGuiApplication::primaryScreen());
+    system->requests.clear();
+    windows->showInPlace(window.get());
+    QVERIFY(window->isVisible());
+    QCOMPARE(window->geometry(), placed);
+    const QPoint native = placed.topLeft() * window->devicePixelRatio();
+    const QString moveAgain =
+        QStringLiteral("moveAgain window %1,%2").arg(native.x()).arg(native.y());
+    QCOMPARE(system->requests.contains(moveAgain), undeclaredFrames);
+}
+
+// The caption reaches the window manager as given, "[*]" and emptiness included; a window kept
+// off the taskbar is marked so before each mapping, or asked off once mapped; a dialog kept off
+// it becomes a normal window that stays modal.
+void TestWindows::captionAndTaskbar()
+{
+    windows->setCaption(window.get(), QStringLiteral("A [*]"));
+    QCOMPARE(window->windowTitle(), QStringLiteral("A [*][*]"));
+    windows->keepOffTaskbar(window.get());
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    windows->setCaption(window.get(), QString());
+    windows->keepOffTaskbar(window.get());
+    window->hide();
+    window->show();
+    const QStringList expected = {
+        QStringLiteral("offTaskbarWhenMapped window"), QStringLiteral("title window \"A [*]\""),
+        QStringLiteral("title window \"\""),           QStringLiteral("takeOffTaskbar window"),
+        QStringLiteral("offTaskbarWhenMapped window"), QStringLiteral("title window \"\""),
+    };
+    QCOMPARE(system->requests, expected);
+
+    QDialog dialog;
+    dialog.setModal(true);
+    windows->keepOffTaskbar(&dialog);
+    QCOMPARE(dialog.windowType(), Qt::Window);
+    QVERIFY(dialog.isModal());
+}
+
+QTEST_MAIN(TestWindows)
+#include "tst_windows.moc"
