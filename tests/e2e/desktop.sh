@@ -4,6 +4,7 @@
 # Usage: desktop.sh DESKTOP   (PLORVIK names the binary, ARTIFACTS the folder for screenshots)
 # Exits 77 when the desktop cannot run on this machine.
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/../../scripts/desktops.sh"
 
 desktop=$1
 CYCLES=10

@@ -5,6 +5,7 @@
 # Usage: monitors.sh DESKTOP   (none: no window manager; or a desktop of the matrix)
 # Exits 77 when the desktop cannot run on this machine, or cannot run on such a screen.
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/../../scripts/desktops.sh"
 
 desktop=$1
 screen_width=2560 screen_height=1024

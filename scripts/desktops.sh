@@ -1,0 +1,174 @@
+# SPDX-License-Identifier: MIT
+# The desktops of the end-to-end matrix, each an X11 window manager on Xvfb with the panel that
+# shows its taskbar, or a Wayland compositor whose XWayland server plorvik talks to: which there
+# are, what each needs, how each is started and how to tell that it runs. Source it after
+# scripts/xsession.sh, in whose session the desktop runs.
+#
+# start_desktop NAME exports DISPLAY; when the desktop cannot run on this machine it returns 1
+# and says why in $desktop_unavailable. The names: openbox xfwm4 metacity mutter kwin fluxbox
+# icewm i3 kwin-wayland mutter-wayland.
+
+[ -n "${session_dir:-}" ] || { echo "desktops.sh: source scripts/xsession.sh first" >&2; return 1; }
+
+# The window manager's name once it has announced itself (EWMH), so it manages windows.
+wm_name() {
+    local check
+    check=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | sed -n 's/.*window id # //p')
+    [ -n "$check" ] &&
+        xprop -id "$check" _NET_WM_NAME 2>/dev/null | sed -n 's/.* = "\(.*\)"$/\1/p' | grep .
+}
+
+# The work area as "X Y W H": the whole screen where the window manager names none.
+work_area() {
+    local area
+    area=$(xprop -root _NET_WORKAREA | sed -n 's/.* = //p' | tr -d , | awk '{print $1, $2, $3, $4}')
+    [ -n "$area" ] ||
+        area="0 0 $(xdpyinfo | sed -n 's/^  dimensions: *\([0-9]*\)x\([0-9]*\) .*/\1 \2/p')"
+    echo "$area"
+}
+
+panel_reserved() {
+    [ "$(work_area)" != "0 0 $screen_width $screen_height" ]
+}
+
+# A session bus, a runtime folder and a home for the desktop's own settings.
+start_desktop_session() {
+    mkdir -p "$session_dir/desktop-home" "$session_dir/desktop-runtime"
+    chmod 700 "$session_dir/desktop-runtime"
+    export XDG_RUNTIME_DIR="$session_dir/desktop-runtime"
+    local bus
+    bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1) ||
+        { desktop_unavailable="no session bus"; return 1; }
+    export DBUS_SESSION_BUS_ADDRESS=${bus%%$'\n'*}
+    session_cleanups+=("kill ${bus##*$'\n'} 2>/dev/null")
+}
+
+# Runs a program of the desktop in the background with the desktop's home; its output goes to
+# $session_dir/NAME.log.
+desktop_run() {
+    local name=$1
+    shift
+    HOME="$session_dir/desktop-home" "$@" >"$session_dir/$name.log" 2>&1 &
+    session_track $!
+}
+
+desktop_missing() {
+    local program
+    for program in "$@"; do
+        command -v "$program" >/dev/null && continue
+        desktop_unavailable="$program is not installed (scripts/setup.sh installs it)"
+        return 0
+    done
+    return 1
+}
+
+# Waits for the window manager of NAME to manage windows.
+await_wm() {
+    wait_for 60 wm_name && return 0
+    desktop_unavailable="$1 did not start: $(tail -n 3 "$session_dir/$1.log" | tr '\n' ' ')"
+    return 1
+}
+
+start_tint2() {
+    desktop_run tint2 tint2
+    wait_for 60 panel_reserved || { desktop_unavailable="tint2 reserved no room"; return 1; }
+}
+
+start_desktop() {
+    local name=$1
+    desktop_unavailable=
+    case $name in
+    openbox | metacity | mutter | kwin) desktop_missing Xvfb "${name/kwin/kwin_x11}" tint2 ;;
+    xfwm4) desktop_missing Xvfb xfwm4 xfce4-panel ;;
+    fluxbox | icewm | i3) desktop_missing Xvfb "$name" ;;
+    kwin-wayland) desktop_missing kwin_wayland Xwayland ;;
+    mutter-wayland) desktop_missing mutter Xwayland ;;
+    *) desktop_unavailable="no desktop named $name" ;;
+    esac
+    [ -z "$desktop_unavailable" ] || return 1
+    # the session bus starts what it activates (kglobalaccel for kwin) on the X server it knows
+    case $name in
+    *-wayland) start_desktop_session && start_wayland_desktop "$name" || return 1 ;;
+    *) start_xvfb || { desktop_unavailable="Xvfb did not start"; return 1; }
+       start_desktop_session || return 1 ;;
+    esac
+    case $name in
+    openbox)
+        start_openbox || { desktop_unavailable="openbox did not start"; return 1; }
+        start_tint2
+        ;;
+    xfwm4)
+        desktop_run xfwm4 xfwm4 --compositor=off
+        await_wm xfwm4 || return 1
+        # the default panel, laid out without asking: its first start would otherwise ask
+        local settings="$session_dir/desktop-home/.config/xfce4/xfconf/xfce-perchannel-xml"
+        mkdir -p "$settings"
+        cp /etc/xdg/xfce4/panel/default.xml "$settings/xfce4-panel.xml"
+        desktop_run xfce4-panel xfce4-panel
+        wait_for 60 panel_reserved ||
+            { desktop_unavailable="xfce4-panel reserved no room"; return 1; }
+        ;;
+    metacity | mutter | kwin)
+        case $name in
+        metacity) desktop_run metacity metacity ;;
+        mutter) desktop_run mutter mutter --x11 --replace ;;
+        kwin) desktop_run kwin kwin_x11 ;;
+        esac
+        await_wm "$name" || return 1
+        start_tint2
+        ;;
+    fluxbox)
+        # the background left alone: setting it would ask for a wallpaper in a window of its own
+        mkdir -p "$session_dir/desktop-home/.fluxbox"
+        printf 'background: none\n' >"$session_dir/desktop-home/.fluxbox/overlay"
+        printf 'session.styleOverlay: %s\n' "$session_dir/desktop-home/.fluxbox/overlay" \
+            >"$session_dir/desktop-home/.fluxbox/init"
+        desktop_run fluxbox fluxbox
+        await_wm fluxbox
+        ;;
+    icewm)
+        desktop_run icewm icewm
+        await_wm icewm || return 1
+        wait_for 60 panel_reserved ||
+            { desktop_unavailable="icewm's taskbar reserved no room"; return 1; }
+        ;;
+    i3)
+        # no bar: i3bar shows workspaces, not windows
+        printf 'font pango:monospace 8\n' >"$session_dir/i3.conf"
+        desktop_run i3 i3 -c "$session_dir/i3.conf"
+        await_wm i3
+        ;;
+    esac
+}
+
+# A headless Wayland compositor with XWayland; DISPLAY (and XAUTHORITY) are what it hands to
+# the programs it starts.
+start_wayland_desktop() {
+    local name=$1 handed="$session_dir/xwayland" reporter
+    unset DISPLAY WAYLAND_DISPLAY
+    reporter="echo \"\$DISPLAY \$XAUTHORITY\" >'$handed'; exec sleep 100000"
+    case $name in
+    kwin-wayland)
+        # The installed binary carries a file capability that a container may not grant; a
+        # copy carries none.
+        cp /usr/bin/kwin_wayland "$session_dir/kwin_wayland"
+        desktop_run kwin-wayland "$session_dir/kwin_wayland" --virtual --xwayland --no-lockscreen \
+            --width "$screen_width" --height "$screen_height" --socket "plorvik-$$" "sh -c '$reporter'"
+        ;;
+    mutter-wayland)
+        # mutter puts XWayland's socket in the usual folder and will not make the folder itself,
+        # which a fresh /tmp (a container's) has not yet
+        [ -d /tmp/.X11-unix ] || mkdir -m 1777 /tmp/.X11-unix
+        desktop_run mutter-wayland mutter --headless --wayland --virtual-monitor "${screen_width}x$screen_height" \
+            --wayland-display "plorvik-$$" -- sh -c "$reporter"
+        ;;
+    esac
+    if ! wait_for 60 test -s "$handed"; then
+        desktop_unavailable="$name did not start: $(tail -n 3 "$session_dir/$name.log" | tr '\n' ' ')"
+        return 1
+    fi
+    read -r DISPLAY XAUTHORITY <"$handed"
+    export DISPLAY
+    [ -z "$XAUTHORITY" ] || export XAUTHORITY
+    await_wm "$name"
+}
