@@ -41,8 +41,10 @@ wait_for() {
     done
 }
 
-# The screen every session gets, in pixels; a script may set another before it starts one.
-: "${screen_width:=1280}" "${screen_height:=1024}"
+# One monitor, in pixels, of a size common on desktops. Every session's screen is one such
+# monitor, unless a script sets screen_width and screen_height before it starts one.
+monitor_width=1280 monitor_height=1024
+: "${screen_width:=$monitor_width}" "${screen_height:=$monitor_height}"
 
 # Starts Xvfb on a free display (the screen above, 24 bits, no TCP) and exports DISPLAY. Then it
 # runs $xvfb_ready, if set: before any window manager starts.

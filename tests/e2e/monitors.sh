@@ -8,8 +8,9 @@ source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/../../scripts/desktops.sh"
 
 desktop=$1
-screen_width=2560 screen_height=1024
-LEFT="0 0 1280 1024" RIGHT="1280 0 1280 1024"
+# two monitors of the usual size side by side
+screen_width=$((2 * monitor_width)) screen_height=$monitor_height
+LEFT="0 0 $monitor_width $monitor_height" RIGHT="$monitor_width 0 $monitor_width $monitor_height"
 
 # Sets a monitor: NAME "X Y W H" [OUTPUT]. The left one holds the screen's one output, so that
 # no monitor of the output's own stands beside the two.
@@ -137,7 +138,7 @@ screenshot "$main" "monitors-$desktop-unplugged"
 set_monitor right "$RIGHT"
 onto_right
 create "smaller"
-set_monitor right "1280 0 800 600"
+set_monitor right "$monitor_width 0 800 600"
 dismiss "smaller" "a monitor"
 
 # The window's monitor gone before Create: the message stands on one that is there.
