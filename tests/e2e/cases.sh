@@ -89,7 +89,7 @@ stays_open_until_closed() {
     for combo in "$@"; do
         key "$dialog" "$combo"
     done
-    stays_false 1 is_gone "$dialog" || fail "the keys $* closed the message"
+    stays_false "$watch_span" is_gone "$dialog" || fail "the keys $* closed the message"
     wmctrl -ic "$dialog"
     main_back_at "$placed"
     wmctrl -ic "$main"

@@ -67,7 +67,7 @@ main=$(await_window plorvik)
 wait_for "$deadline" is_viewable "$main" || fail "main window not viewable"
 wait_for "$deadline" has_focus "$main" || fail "no focus at start"
 expect_centred "main window" "$main"
-stays_false 1 on_taskbar "$main" || fail "main window on the taskbar"
+stays_false "$watch_span" on_taskbar "$main" || fail "main window on the taskbar"
 placed=$(client_geometry "$main")
 screenshot "$main" "$desktop-main-window"
 
@@ -81,7 +81,7 @@ for ((cycle = 1; cycle <= CYCLES; cycle++)); do
         fail "cycle $cycle: message not focused; the focus is on $(focused_window)"
     if [ "$cycle" = 1 ]; then
         expect_centred message "$dialog"
-        stays_false 1 on_taskbar "$dialog" || fail "message on the taskbar"
+        stays_false "$watch_span" on_taskbar "$dialog" || fail "message on the taskbar"
         screenshot "$dialog" "$desktop-message"
     fi
     xdotool key Return
@@ -98,7 +98,7 @@ wait_for "$deadline" titled_count plorvik 2 || fail "no hint"
 hint=$(windows_titled plorvik | grep -vx "$main")
 wait_for "$deadline" has_focus "$hint" || fail "hint not focused"
 wait_for "$deadline" stacked_above "$hint" "$main" || fail "hint under the main window"
-stays_false 1 on_taskbar "$hint" || fail "hint on the taskbar"
+stays_false "$watch_span" on_taskbar "$hint" || fail "hint on the taskbar"
 xdotool key Return
 wait_for "$deadline" is_gone "$hint" || fail "Return left the hint open"
 wait_for "$deadline" has_focus "$main" || fail "no focus after the hint"

@@ -45,11 +45,28 @@ skip() {
     exit 77
 }
 
-# True if the command stays false for the whole period: for things that must not happen.
+# How long a check watches for something that must not happen (a key closing the message, a
+# window on the taskbar), in seconds from what would set it off. plorvik acts on a key, and a
+# window manager on a window that is mapped or changed, within a few turns of their event
+# loops. On a sanitizer build on a two-core machine with both cores busy, Return closes the
+# message within 60 ms and Create brings up a whole new one within 400 ms (openbox), so a whole
+# second sees what either would do. Unlike $deadline it is waited out on every pass, which is
+# why it is not longer.
+watch_span=1
+
+# True if the command stays false for the whole span, in seconds: for things that must not
+# happen. The span is timed in microseconds, not by $SECONDS, which counts whole seconds and
+# would end a one-second span at the next tick of the clock, however near.
 stays_false() {
-    local period=$1
+    local span=$1 start now
     shift
-    ! wait_for "$period" "$@"
+    start=${EPOCHREALTIME//[.,]/}
+    while true; do
+        now=${EPOCHREALTIME//[.,]/} # taken before the look, so that the last look is at the end
+        if "$@" >/dev/null 2>&1; then return 1; fi
+        [ $((now - start)) -lt $((span * 1000000)) ] || return 0
+        sleep 0.02
+    done
 }
 
 # An X server, with openbox unless told --no-wm.
