@@ -3,6 +3,7 @@
 
 #include <QTextBoundaryFinder>
 
+#include <algorithm>
 #include <array>
 
 namespace dialogrules {
@@ -43,6 +44,23 @@ QString caption(TMessageKind kind, const QString &applicationTitle)
         break;
     }
     return cutTitle(applicationTitle);
+}
+
+std::optional<TIcon> icon(TMessageKind kind)
+{
+    switch (kind) {
+    case mkWarning:
+        return TIcon::Warning;
+    case mkError:
+        return TIcon::Critical;
+    case mkInformation:
+        return TIcon::Information;
+    case mkConfirmation:
+        return TIcon::Question;
+    case mkCustom:
+        break;
+    }
+    return std::nullopt;
 }
 
 QString buttonLabel(TButtonKind kind)
@@ -118,6 +136,34 @@ std::optional<TButtonKind> defaultButton(TButtonSet buttons)
 std::optional<TButtonKind> cancelButton(TButtonSet buttons)
 {
     return firstOf(buttons, {bkCancel, bkNo, bkOK});
+}
+
+std::optional<TButtonKind> initialFocus(TButtonSet buttons)
+{
+    if (const auto button = defaultButton(buttons))
+        return button;
+    if (const auto order = buttonOrder(buttons); !order.empty())
+        return order.front();
+    return std::nullopt;
+}
+
+std::optional<TAccessKeyStep> accessKeyStep(TButtonSet buttons, const QString &typed,
+                                            std::optional<TButtonKind> focused)
+{
+    if (typed.size() != 1)
+        return std::nullopt;
+    const QChar key = typed.front().toLower();
+    std::vector<TButtonKind> sharing;
+    for (TButtonKind kind : buttonOrder(buttons))
+        if (!key.isNull() && accessKey(kind) == key)
+            sharing.push_back(kind);
+    if (sharing.empty())
+        return std::nullopt;
+    if (sharing.size() == 1)
+        return TAccessKeyStep{sharing.front(), true};
+    const auto at = focused ? std::find(sharing.begin(), sharing.end(), *focused) : sharing.end();
+    const auto next = at == sharing.end() || at + 1 == sharing.end() ? sharing.begin() : at + 1;
+    return TAccessKeyStep{*next, false};
 }
 
 QString displayText(const QString &text)

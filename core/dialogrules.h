@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -20,6 +21,12 @@ QString cutTitle(const QString &title);
 
 // "Warning", "Error", "Information", "Confirm", or the application title for mkCustom.
 QString caption(TMessageKind kind, const QString &applicationTitle);
+
+// The standard message icons; the dialog draws them as its style does.
+enum class TIcon : std::uint8_t { Warning, Critical, Information, Question };
+
+// The icon beside the text: one for each kind, none for mkCustom.
+std::optional<TIcon> icon(TMessageKind kind);
 
 // The label of a button, with '&' before its access key.
 QString buttonLabel(TButtonKind kind);
@@ -44,6 +51,24 @@ std::optional<TButtonKind> defaultButton(TButtonSet buttons);
 
 // The button that answers Esc: Cancel, else No, else OK, else none.
 std::optional<TButtonKind> cancelButton(TButtonSet buttons);
+
+// The button that has the focus when the dialog opens: the default button, else the first.
+std::optional<TButtonKind> initialFocus(TButtonSet buttons);
+
+// What a typed character does to the buttons, as in other message boxes: the one button whose
+// access key it is gets pressed; where several buttons share the key, the focus moves on to the
+// next of them after the focused button, from the last back to the first.
+struct TAccessKeyStep
+{
+    TButtonKind button;
+    bool press; // else the focus moves to the button
+    friend bool operator==(const TAccessKeyStep &, const TAccessKeyStep &) = default;
+};
+
+// The step for the text of a key press, given the button that has the focus, if any; nothing
+// when the text is not a single character that is some button's access key.
+std::optional<TAccessKeyStep> accessKeyStep(TButtonSet buttons, const QString &typed,
+                                            std::optional<TButtonKind> focused);
 
 // Every button closes the dialog, except Help.
 constexpr bool closesDialog(TButtonKind kind)

@@ -11,6 +11,8 @@
 Q_DECLARE_METATYPE(TButtonSet)
 Q_DECLARE_METATYPE(std::vector<TButtonKind>)
 Q_DECLARE_METATYPE(std::optional<TButtonKind>)
+Q_DECLARE_METATYPE(std::optional<dialogrules::TIcon>)
+Q_DECLARE_METATYPE(std::optional<dialogrules::TAccessKeyStep>)
 
 class TestDialogRules : public QObject
 {
@@ -21,8 +23,8 @@ private slots:
     void buttons();
     void everySet();
     void buttonSetBits();
-    void caption_data();
-    void caption();
+    void captionAndIcon_data();
+    void captionAndIcon();
     void cutTitle_data();
     void cutTitle();
     void displayText();
@@ -30,6 +32,8 @@ private slots:
     void labels();
     void markers_data();
     void markers();
+    void accessKeyStep_data();
+    void accessKeyStep();
     void copyText();
 };
 
@@ -39,36 +43,41 @@ void TestDialogRules::buttons_data()
     QTest::addColumn<std::vector<TButtonKind>>("order");
     QTest::addColumn<std::optional<TButtonKind>>("defaultButton");
     QTest::addColumn<std::optional<TButtonKind>>("cancelButton");
+    QTest::addColumn<std::optional<TButtonKind>>("initialFocus");
     using Order = std::vector<TButtonKind>;
     const std::optional<TButtonKind> none;
+    // The focus starts on the default button, which need not be the first, else on the first.
 
     QTest::newRow("start-up choices Yes No Ignore")
         << TButtonSet{bkYes, bkNo, bkIgnore} << Order{bkYes, bkNo, bkIgnore} << std::optional(bkYes)
-        << std::optional(bkNo);
-    QTest::newRow("OK chosen three times") << TButtonSet{bkOK, bkOK, bkOK} << Order{bkOK}
-                                           << std::optional(bkOK) << std::optional(bkOK);
+        << std::optional(bkNo) << std::optional(bkYes);
+    QTest::newRow("OK chosen three times")
+        << TButtonSet{bkOK, bkOK, bkOK} << Order{bkOK} << std::optional(bkOK) << std::optional(bkOK)
+        << std::optional(bkOK);
     QTest::newRow("Help OK Cancel laid out by kind")
         << TButtonSet{bkHelp, bkOK, bkCancel} << Order{bkOK, bkCancel, bkHelp}
-        << std::optional(bkOK) << std::optional(bkCancel);
+        << std::optional(bkOK) << std::optional(bkCancel) << std::optional(bkOK);
     QTest::newRow("Abort Ignore All: neither")
-        << TButtonSet{bkAbort, bkIgnore, bkAll} << Order{bkAbort, bkIgnore, bkAll} << none << none;
-    QTest::newRow("Help alone") << TButtonSet{bkHelp} << Order{bkHelp} << none << none;
+        << TButtonSet{bkAbort, bkIgnore, bkAll} << Order{bkAbort, bkIgnore, bkAll} << none << none
+        << std::optional(bkAbort);
+    QTest::newRow("Help alone") << TButtonSet{bkHelp} << Order{bkHelp} << none << none
+                                << std::optional(bkHelp);
     QTest::newRow("OK beats Yes, Cancel beats No")
         << TButtonSet{bkYes, bkNo, bkOK, bkCancel} << Order{bkYes, bkNo, bkOK, bkCancel}
-        << std::optional(bkOK) << std::optional(bkCancel);
+        << std::optional(bkOK) << std::optional(bkCancel) << std::optional(bkOK);
     QTest::newRow("Yes beats Retry, No as cancel")
         << TButtonSet{bkRetry, bkNo, bkYes} << Order{bkYes, bkNo, bkRetry} << std::optional(bkYes)
-        << std::optional(bkNo);
+        << std::optional(bkNo) << std::optional(bkYes);
     QTest::newRow("No beats OK as cancel")
         << TButtonSet{bkRetry, bkNo, bkOK} << Order{bkNo, bkOK, bkRetry} << std::optional(bkOK)
-        << std::optional(bkNo);
+        << std::optional(bkNo) << std::optional(bkOK);
     QTest::newRow("Retry as default, no cancel")
         << TButtonSet{bkRetry, bkYesToAll, bkNoToAll} << Order{bkRetry, bkNoToAll, bkYesToAll}
-        << std::optional(bkRetry) << none;
+        << std::optional(bkRetry) << none << std::optional(bkRetry);
     QTest::newRow("OK is both with Retry")
         << TButtonSet{bkRetry, bkOK, bkAll} << Order{bkOK, bkRetry, bkAll} << std::optional(bkOK)
-        << std::optional(bkOK);
-    QTest::newRow("empty set") << TButtonSet{} << Order{} << none << none;
+        << std::optional(bkOK) << std::optional(bkOK);
+    QTest::newRow("empty set") << TButtonSet{} << Order{} << none << none << none;
 }
 
 void TestDialogRules::buttons()
@@ -77,9 +86,11 @@ void TestDialogRules::buttons()
     QFETCH(std::vector<TButtonKind>, order);
     QFETCH(std::optional<TButtonKind>, defaultButton);
     QFETCH(std::optional<TButtonKind>, cancelButton);
+    QFETCH(std::optional<TButtonKind>, initialFocus);
     QCOMPARE(dialogrules::buttonOrder(set), order);
     QCOMPARE(dialogrules::defaultButton(set), defaultButton);
     QCOMPARE(dialogrules::cancelButton(set), cancelButton);
+    QCOMPARE(dialogrules::initialFocus(set), initialFocus);
 }
 
 // Over all 2^11 sets: the row holds exactly the set's kinds in ascending order, and the default
@@ -94,8 +105,10 @@ void TestDialogRules::everySet()
         QVERIFY(std::adjacent_find(order.begin(), order.end()) == order.end());
         for (TButtonKind kind : order)
             QVERIFY(bits & (1u << kind));
-        for (const auto chosen : {dialogrules::defaultButton(set), dialogrules::cancelButton(set)})
+        for (const auto chosen : {dialogrules::defaultButton(set), dialogrules::cancelButton(set),
+                                  dialogrules::initialFocus(set)})
             QVERIFY(!chosen || (bits & (1u << *chosen)));
+        QCOMPARE(dialogrules::initialFocus(set).has_value(), !order.empty());
     }
 }
 
@@ -110,30 +123,38 @@ void TestDialogRules::buttonSetBits()
     QCOMPARE(set, TButtonSet{bkNo});
 }
 
-void TestDialogRules::caption_data()
+void TestDialogRules::captionAndIcon_data()
 {
     QTest::addColumn<TMessageKind>("kind");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("warning") << mkWarning << QStringLiteral("X") << QStringLiteral("Warning");
-    QTest::newRow("error") << mkError << QStringLiteral("X") << QStringLiteral("Error");
+    QTest::addColumn<std::optional<dialogrules::TIcon>>("icon");
+    using dialogrules::TIcon;
+    const std::optional<TIcon> none;
+    QTest::newRow("warning") << mkWarning << QStringLiteral("X") << QStringLiteral("Warning")
+                             << std::optional(TIcon::Warning);
+    QTest::newRow("error") << mkError << QStringLiteral("X") << QStringLiteral("Error")
+                           << std::optional(TIcon::Critical);
     QTest::newRow("information") << mkInformation << QStringLiteral("X")
-                                 << QStringLiteral("Information");
+                                 << QStringLiteral("Information")
+                                 << std::optional(TIcon::Information);
     QTest::newRow("confirmation") << mkConfirmation << QStringLiteral("X")
-                                  << QStringLiteral("Confirm");
+                                  << QStringLiteral("Confirm") << std::optional(TIcon::Question);
     QTest::newRow("custom takes the title")
-        << mkCustom << QStringLiteral("X") << QStringLiteral("X");
-    QTest::newRow("custom with an empty title") << mkCustom << QString() << QString();
+        << mkCustom << QStringLiteral("X") << QStringLiteral("X") << none;
+    QTest::newRow("custom with an empty title") << mkCustom << QString() << QString() << none;
     QTest::newRow("custom title is cut")
-        << mkCustom << QString(300, QLatin1Char('t')) << QString(255, QLatin1Char('t'));
+        << mkCustom << QString(300, QLatin1Char('t')) << QString(255, QLatin1Char('t')) << none;
 }
 
-void TestDialogRules::caption()
+void TestDialogRules::captionAndIcon()
 {
     QFETCH(TMessageKind, kind);
     QFETCH(QString, title);
     QFETCH(QString, caption);
+    QFETCH(std::optional<dialogrules::TIcon>, icon);
     QCOMPARE(dialogrules::caption(kind, title), caption);
+    QCOMPARE(dialogrules::icon(kind), icon);
 }
 
 void TestDialogRules::cutTitle_data()
@@ -313,6 +334,59 @@ void TestDialogRules::markers()
     QFETCH(QChar, key);
     QCOMPARE(dialogrules::withoutMarkers(label), plain);
     QCOMPARE(dialogrules::markedKey(label), key);
+}
+
+// Each row: the buttons, the text typed, the button with the focus, and what follows.
+void TestDialogRules::accessKeyStep_data()
+{
+    using dialogrules::TAccessKeyStep;
+    QTest::addColumn<TButtonSet>("set");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<std::optional<TButtonKind>>("focused");
+    QTest::addColumn<std::optional<TAccessKeyStep>>("step");
+    const TButtonSet yesNoIgnore{bkYes, bkNo, bkIgnore};
+    const TButtonSet sharedA{bkAbort, bkAll, bkYesToAll}; // all three on 'a'
+    const std::optional<TButtonKind> nothingFocused;
+    const std::optional<TAccessKeyStep> nothing;
+    const auto press = [](TButtonKind kind) { return std::optional(TAccessKeyStep{kind, true}); };
+    const auto focus = [](TButtonKind kind) { return std::optional(TAccessKeyStep{kind, false}); };
+
+    QTest::newRow("a letter presses its button")
+        << yesNoIgnore << QStringLiteral("n") << std::optional(bkYes) << press(bkNo);
+    QTest::newRow("a capital is the same key")
+        << yesNoIgnore << QStringLiteral("I") << std::optional(bkYes) << press(bkIgnore);
+    QTest::newRow("a letter inside the label")
+        << TButtonSet{bkNo, bkNoToAll} << QStringLiteral("o") << nothingFocused << press(bkNoToAll);
+    QTest::newRow("a letter of no button")
+        << yesNoIgnore << QStringLiteral("q") << std::optional(bkYes) << nothing;
+    QTest::newRow("a NUL is not the missing key of OK and Cancel")
+        << TButtonSet{bkOK, bkCancel} << QString(QChar()) << std::optional(bkOK) << nothing;
+    QTest::newRow("no text") << yesNoIgnore << QString() << nothingFocused << nothing;
+    QTest::newRow("more than one character")
+        << yesNoIgnore << QStringLiteral("ny") << nothingFocused << nothing;
+    QTest::newRow("a key shared with buttons not in the set presses")
+        << TButtonSet{bkAbort, bkRetry} << QStringLiteral("a") << std::optional(bkRetry)
+        << press(bkAbort);
+    QTest::newRow("shared: from the first to the second")
+        << sharedA << QStringLiteral("a") << std::optional(bkAbort) << focus(bkAll);
+    QTest::newRow("shared: from the second to the third")
+        << sharedA << QStringLiteral("A") << std::optional(bkAll) << focus(bkYesToAll);
+    QTest::newRow("shared: from the last back to the first")
+        << sharedA << QStringLiteral("a") << std::optional(bkYesToAll) << focus(bkAbort);
+    QTest::newRow("shared: from another button to the first")
+        << TButtonSet{bkAbort, bkRetry, bkAll} << QStringLiteral("a") << std::optional(bkRetry)
+        << focus(bkAbort);
+    QTest::newRow("shared: from no button to the first")
+        << sharedA << QStringLiteral("a") << nothingFocused << focus(bkAbort);
+}
+
+void TestDialogRules::accessKeyStep()
+{
+    QFETCH(TButtonSet, set);
+    QFETCH(QString, typed);
+    QFETCH(std::optional<TButtonKind>, focused);
+    QFETCH(std::optional<dialogrules::TAccessKeyStep>, step);
+    QCOMPARE(dialogrules::accessKeyStep(set, typed, focused), step);
 }
 
 void TestDialogRules::copyText()

@@ -29,21 +29,19 @@ constexpr int kMinButtonWidth = 75;
 // Room for the text cursor, which the text view reserves even when read-only.
 constexpr int kTextSlack = 2;
 
-std::optional<QStyle::StandardPixmap> iconFor(TMessageKind kind)
+QStyle::StandardPixmap standardPixmap(dialogrules::TIcon icon)
 {
-    switch (kind) {
-    case mkWarning:
+    switch (icon) {
+    case dialogrules::TIcon::Warning:
         return QStyle::SP_MessageBoxWarning;
-    case mkError:
+    case dialogrules::TIcon::Critical:
         return QStyle::SP_MessageBoxCritical;
-    case mkInformation:
+    case dialogrules::TIcon::Information:
         return QStyle::SP_MessageBoxInformation;
-    case mkConfirmation:
-        return QStyle::SP_MessageBoxQuestion;
-    case mkCustom:
+    case dialogrules::TIcon::Question:
         break;
     }
-    return std::nullopt;
+    return QStyle::SP_MessageBoxQuestion;
 }
 
 QString objectNameFor(TButtonKind kind)
@@ -90,25 +88,22 @@ MessageDialog::MessageDialog(const DialogContent &content, platform::Windows &wi
     sizeText(m_screen->availableGeometry(),
              layout->sizeHint().height() - m_text->sizeHint().height());
 
-    if (const auto defaultKind = dialogrules::defaultButton(m_buttons)) {
-        QPushButton *button = m_buttonOf.at(*defaultKind);
-        button->setDefault(true);
-        button->setFocus();
-    } else if (const auto order = dialogrules::buttonOrder(m_buttons); !order.empty()) {
-        m_buttonOf.at(order.front())->setFocus();
-    }
+    if (const auto defaultKind = dialogrules::defaultButton(m_buttons))
+        m_buttonOf.at(*defaultKind)->setDefault(true);
+    if (const auto focused = dialogrules::initialFocus(m_buttons))
+        m_buttonOf.at(*focused)->setFocus();
 }
 
 QLabel *MessageDialog::makeIcon(TMessageKind kind)
 {
-    const auto standard = iconFor(kind);
+    const auto standard = dialogrules::icon(kind);
     if (!standard)
         return nullptr;
     const int extent = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
     auto *icon = new QLabel(this);
     icon->setObjectName(QStringLiteral("icon"));
     icon->setPixmap(style()
-                        ->standardIcon(*standard, nullptr, this)
+                        ->standardIcon(standardPixmap(*standard), nullptr, this)
                         .pixmap(QSize(extent, extent), devicePixelRatio()));
     icon->setFixedSize(extent, extent);
     return icon;
@@ -248,27 +243,21 @@ void MessageDialog::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
-// A button's letter presses it, as in other message boxes; where several buttons share the
-// letter, it moves the focus from one to the next instead.
+// A button's letter presses it, or moves the focus among the buttons that share it.
 bool MessageDialog::pressAccessKey(const QString &typed)
 {
-    if (typed.size() != 1)
-        return false;
-    const QChar letter = typed.front().toLower();
-    std::vector<QPushButton *> matching;
+    std::optional<TButtonKind> focused;
     for (TButtonKind kind : dialogrules::buttonOrder(m_buttons))
-        if (!letter.isNull() && dialogrules::accessKey(kind) == letter)
-            matching.push_back(m_buttonOf.at(kind));
-    if (matching.empty())
+        if (m_buttonOf.at(kind) == focusWidget())
+            focused = kind;
+    const auto step = dialogrules::accessKeyStep(m_buttons, typed, focused);
+    if (!step)
         return false;
-    if (matching.size() == 1) {
-        matching.front()->click();
-        return true;
-    }
-    const auto focused = std::find(matching.begin(), matching.end(), focusWidget());
-    const auto next =
-        focused == matching.end() || focused + 1 == matching.end() ? matching.begin() : focused + 1;
-    (*next)->setFocus(Qt::ShortcutFocusReason);
+    QPushButton *button = m_buttonOf.at(step->button);
+    if (step->press)
+        button->click();
+    else
+        button->setFocus(Qt::ShortcutFocusReason);
     return true;
 }
 
@@ -288,8 +277,9 @@ void prepareMessageDialogs(platform::Windows &windows)
 {
     // Built and thrown away unseen: the first dialog's one-off costs (the icon theme's index,
     // the text's font) are paid while the user is still reading the main window.
-    MessageDialog prepared({QStringLiteral("Confirm"), QString(), mkConfirmation, {bkYes, bkNo}},
-                           windows);
+    MessageDialog prepared(
+        {dialogrules::caption(mkConfirmation, QString()), QString(), mkConfirmation, {bkYes, bkNo}},
+        windows);
 }
 
 } // namespace widgets
