@@ -8,25 +8,27 @@
 #include "widgets/accessibility.h"
 #include "widgets/radiogroups.h"
 
+#include <QButtonGroup>
 #include <QRadioButton>
 
-#include <span>
+#include <array>
 
 Tplorvik *plorvik = nullptr;
 
 namespace {
-// Calls a handler each time the radio button becomes checked.
-// The kind the checked radio button of a group stands for, given the group's radios and kinds in
-// the same order; each group always has one checked.
+// The kind the checked radio button of a group stands for: the group's rows, in the order they
+// stand in, stand for the kinds in the same order. Each group always has one checked.
 template <typename Kind, std::size_t N>
-Kind checkedKind(std::span<QAbstractButton *const, N> radios, const std::array<Kind, N> &kinds)
+Kind checkedKind(const QButtonGroup *group, const std::array<Kind, N> &kinds)
 {
-    for (std::size_t row = 0; row < N; ++row)
-        if (radios[row]->isChecked())
-            return kinds[row];
-    return kinds.front();
+    const QList<QAbstractButton *> rows = widgets::inLayoutOrder(group->buttons());
+    Q_ASSERT(rows.size() == static_cast<qsizetype>(N));
+    const qsizetype row = rows.indexOf(group->checkedButton());
+    return row >= 0 && row < static_cast<qsizetype>(N) ? kinds.at(static_cast<std::size_t>(row))
+                                                       : kinds.front();
 }
 
+// Calls a handler each time the radio button becomes checked.
 template <typename Handler> void onChecked(QRadioButton *radio, Tplorvik *window, Handler handler)
 {
     QObject::connect(radio, &QRadioButton::toggled, window, [window, handler](bool checked) {
@@ -99,30 +101,11 @@ void Tplorvik::RadioButton1Click()
 
 void Tplorvik::Button1Click()
 {
-    const std::array<QAbstractButton *, 11> column1 = {
-        ui->RadioButton7,  ui->RadioButton8,  ui->RadioButton9,  ui->RadioButton10,
-        ui->RadioButton11, ui->RadioButton12, ui->RadioButton13, ui->RadioButton14,
-        ui->RadioButton15, ui->RadioButton16, ui->RadioButton39,
-    };
-    const std::array<QAbstractButton *, 11> column2 = {
-        ui->RadioButton18, ui->RadioButton19, ui->RadioButton20, ui->RadioButton21,
-        ui->RadioButton22, ui->RadioButton23, ui->RadioButton24, ui->RadioButton25,
-        ui->RadioButton26, ui->RadioButton27, ui->RadioButton40,
-    };
-    const std::array<QAbstractButton *, 11> column3 = {
-        ui->RadioButton29, ui->RadioButton30, ui->RadioButton31, ui->RadioButton32,
-        ui->RadioButton33, ui->RadioButton34, ui->RadioButton35, ui->RadioButton36,
-        ui->RadioButton37, ui->RadioButton38, ui->RadioButton41,
-    };
-    const std::array<QAbstractButton *, 5> types = {
-        ui->RadioButton1, ui->RadioButton2, ui->RadioButton3, ui->RadioButton4, ui->RadioButton5,
-    };
-
     Message message;
-    message.buttons = TButtonSet{checkedKind<TButtonKind, 11>(column1, tables::kRowButtons),
-                                 checkedKind<TButtonKind, 11>(column2, tables::kRowButtons),
-                                 checkedKind<TButtonKind, 11>(column3, tables::kRowButtons)};
-    message.kind = checkedKind<TMessageKind, 5>(types, tables::kTypeKinds);
+    message.buttons = TButtonSet{checkedKind(ui->Column1Group, tables::kRowButtons),
+                                 checkedKind(ui->Column2Group, tables::kRowButtons),
+                                 checkedKind(ui->Column3Group, tables::kRowButtons)};
+    message.kind = checkedKind(ui->TypeGroup, tables::kTypeKinds);
     message.text = ui->Memo1->toPlainText();
     message.caption = ui->Edit1->text();
     m_commands.create(message);

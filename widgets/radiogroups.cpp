@@ -24,15 +24,6 @@ QList<QAbstractButton *> groupOf(QRadioButton *radio)
     return group;
 }
 
-// Members in the order Tab would visit them were each a tab stop: column by column, top down.
-QList<QAbstractButton *> inOrder(QList<QAbstractButton *> group)
-{
-    std::sort(group.begin(), group.end(), [](QAbstractButton *a, QAbstractButton *b) {
-        return std::pair(a->x(), a->y()) < std::pair(b->x(), b->y());
-    });
-    return group;
-}
-
 // The arrow keys move the check to the next or previous member of the group, wrapping around at
 // either end, and never leave the group.
 class ArrowKeys final : public QObject
@@ -62,7 +53,7 @@ protected:
         default:
             return false;
         }
-        QList<QAbstractButton *> group = inOrder(groupOf(radio));
+        QList<QAbstractButton *> group = inLayoutOrder(groupOf(radio));
         group.removeIf([radio](QAbstractButton *member) {
             return member != radio && (!member->isEnabled() || member->isHidden());
         });
@@ -82,6 +73,14 @@ void updateTabStops(QRadioButton *radio)
         member->setFocusPolicy(member->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
 }
 } // namespace
+
+QList<QAbstractButton *> inLayoutOrder(QList<QAbstractButton *> members)
+{
+    std::sort(members.begin(), members.end(), [](QAbstractButton *a, QAbstractButton *b) {
+        return std::pair(a->x(), a->y()) < std::pair(b->x(), b->y());
+    });
+    return members;
+}
 
 void makeCheckedRadiosTabStops(QWidget *form)
 {
