@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/screen.h"
 #include "composer/composer.h"
+#include "core/tables.h"
 #include "core/usagehint.h"
 #include "platform/windows.h"
 #include "support/lookup.h"
@@ -24,6 +25,8 @@
 #include <QStyleOptionButton>
 #include <QWindow>
 
+#include <layout.h>
+
 #include <optional>
 
 namespace {
@@ -37,22 +40,28 @@ const QStringList kTypes = {QStringLiteral("Warning"), QStringLiteral("Error"),
                             QStringLiteral("Information"), QStringLiteral("Confirmation"),
                             QStringLiteral("Custom")};
 
+// The layout file's button columns and type selector have a row for each kind in the tables.
+static_assert(layout::kColumn1Group.size() == tables::kRowButtons.size() &&
+              layout::kColumn2Group.size() == tables::kRowButtons.size() &&
+              layout::kColumn3Group.size() == tables::kRowButtons.size());
+static_assert(layout::kTypeGroup.size() == tables::kTypeKinds.size());
+
 // The radio buttons of a column, top to bottom.
 QList<QRadioButton *> column(Tplorvik &window, int number)
 {
-    const int first[] = {7, 18, 29};
-    const int help[] = {39, 40, 41};
+    const auto &names = number == 1   ? layout::kColumn1Group
+                        : number == 2 ? layout::kColumn2Group
+                                      : layout::kColumn3Group;
     QList<QRadioButton *> radios;
-    for (int row = 0; row < 10; ++row)
-        radios << found<QRadioButton>(window,
-                                      QStringLiteral("RadioButton%1").arg(first[number - 1] + row));
-    radios << found<QRadioButton>(window, QStringLiteral("RadioButton%1").arg(help[number - 1]));
+    for (const char *name : names)
+        radios << found<QRadioButton>(window, QLatin1String(name));
     return radios;
 }
 
 QRadioButton *typeRadio(Tplorvik &window, int row)
 {
-    return found<QRadioButton>(window, QStringLiteral("RadioButton%1").arg(row + 1));
+    return found<QRadioButton>(window,
+                               QLatin1String(layout::kTypeGroup.at(static_cast<std::size_t>(row))));
 }
 
 template <typename T> T *child(Tplorvik &window, const char *name)
@@ -157,7 +166,7 @@ void TestPlorvik::cleanup()
 void TestPlorvik::startUp()
 {
     QCOMPARE(window->windowTitle(), QStringLiteral("plorvik"));
-    QCOMPARE(window->size(), QSize(539, 233));
+    QCOMPARE(window->size(), QSize(layout::kClientArea.width, layout::kClientArea.height));
     QVERIFY(window->windowFlags() & Qt::WindowStaysOnTopHint);
     const QRect screen = window->screen()->availableGeometry();
     QVERIFY(qAbs(window->frameGeometry().center().x() - screen.center().x()) <= 1);

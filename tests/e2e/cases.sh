@@ -4,13 +4,10 @@
 # Usage: cases.sh CASE   (PLORVIK names the binary, ARTIFACTS the folder for screenshots)
 source "$(dirname "$0")/lib.sh"
 
-column() { # column() COLUMN ROW, rows 0 (OK) to 10 (Help)
-    local first=(0 7 18 29) help=(0 39 40 41)
-    if [ "$2" -eq 10 ]; then
-        indicator "RadioButton${help[$1]}"
-    else
-        indicator "RadioButton$((first[$1] + $2))"
-    fi
+column() { # column() COLUMN ROW, rows 0 (OK) to 10 (Help), top to bottom as the layout has them
+    local group="Column$1Group" radios
+    read -ra radios <<<"${!group}"
+    indicator "${radios[$2]}"
 }
 # A position or size at a scale factor.
 scaled() {
