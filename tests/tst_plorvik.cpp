@@ -361,7 +361,7 @@ void TestPlorvik::accessibleNames()
     QCOMPARE(nameOf("Edit1"), QStringLiteral("Custom Message Caption"));
     // screen readers add the role, "text", themselves
     QCOMPARE(nameOf("Memo1"), QStringLiteral("Message"));
-    QCOMPARE(nameOf("RadioButton39"), QStringLiteral("Help"));
+    QCOMPARE(nameOf(layout::kColumn1Group[10]), QStringLiteral("Help"));
 }
 
 namespace {
@@ -505,16 +505,23 @@ void TestPlorvik::tabOrder()
         return names.join(QLatin1Char(' '));
     };
     QVERIFY(activated(*window));
-    QCOMPARE(chain(), QStringLiteral("RadioButton4 Button1 Button2 RadioButton9 RadioButton21 "
-                                     "RadioButton35 Memo1 Button3"));
+    const auto joined = [](std::initializer_list<const char *> names) {
+        QStringList list;
+        for (const char *name : names)
+            list << QLatin1String(name);
+        return list.join(QLatin1Char(' '));
+    };
+    using layout::kColumn1Group, layout::kColumn2Group, layout::kColumn3Group, layout::kTypeGroup;
+    QCOMPARE(chain(), joined({kTypeGroup[3], "Button1", "Button2", kColumn1Group[2],
+                              kColumn2Group[3], kColumn3Group[6], "Memo1", "Button3"}));
     clickRadio(typeRadio(*window, 4));
     clickRadio(column(*window, 1).at(10));
     clickRadio(column(*window, 2).at(10));
-    QCOMPARE(chain(), QStringLiteral("Edit1 RadioButton5 Button1 Button2 RadioButton40 "
-                                     "RadioButton35 Memo1 RadioButton39 Button3"));
+    QCOMPARE(chain(), joined({"Edit1", kTypeGroup[4], "Button1", "Button2", kColumn2Group[10],
+                              kColumn3Group[6], "Memo1", kColumn1Group[10], "Button3"}));
     // Shift+Tab walks back.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("RadioButton39"));
+    QCOMPARE(QApplication::focusWidget()->objectName(), QLatin1String(kColumn1Group[10]));
 }
 
 // Each row: the radio with the focus, the arrow key, and which radio is checked afterwards.
@@ -526,16 +533,17 @@ void TestPlorvik::arrowKeys_data()
     const auto row = [](const char *name, const char *from, Qt::Key arrow, const char *to) {
         QTest::newRow(name) << QString::fromLatin1(from) << arrow << QString::fromLatin1(to);
     };
-    row("down a column", "RadioButton9", Qt::Key_Down, "RadioButton10");
-    row("right is down", "RadioButton21", Qt::Key_Right, "RadioButton22");
-    row("up a column", "RadioButton21", Qt::Key_Up, "RadioButton20");
-    row("left is up", "RadioButton30", Qt::Key_Left, "RadioButton29");
-    row("down onto Help in column 1", "RadioButton16", Qt::Key_Down, "RadioButton39");
-    row("column 1 wraps to its top", "RadioButton39", Qt::Key_Right, "RadioButton7");
-    row("column 3 wraps to its top", "RadioButton41", Qt::Key_Down, "RadioButton29");
-    row("column 2 wraps to its bottom", "RadioButton18", Qt::Key_Up, "RadioButton40");
-    row("types in tab order", "RadioButton4", Qt::Key_Down, "RadioButton5");
-    row("types wrap", "RadioButton5", Qt::Key_Right, "RadioButton1");
+    using layout::kColumn1Group, layout::kColumn2Group, layout::kColumn3Group, layout::kTypeGroup;
+    row("down a column", kColumn1Group[2], Qt::Key_Down, kColumn1Group[3]);
+    row("right is down", kColumn2Group[3], Qt::Key_Right, kColumn2Group[4]);
+    row("up a column", kColumn2Group[3], Qt::Key_Up, kColumn2Group[2]);
+    row("left is up", kColumn3Group[1], Qt::Key_Left, kColumn3Group[0]);
+    row("down onto Help in column 1", kColumn1Group[9], Qt::Key_Down, kColumn1Group[10]);
+    row("column 1 wraps to its top", kColumn1Group[10], Qt::Key_Right, kColumn1Group[0]);
+    row("column 3 wraps to its top", kColumn3Group[10], Qt::Key_Down, kColumn3Group[0]);
+    row("column 2 wraps to its bottom", kColumn2Group[0], Qt::Key_Up, kColumn2Group[10]);
+    row("types in tab order", kTypeGroup[3], Qt::Key_Down, kTypeGroup[4]);
+    row("types wrap", kTypeGroup[4], Qt::Key_Right, kTypeGroup[0]);
 }
 
 void TestPlorvik::arrowKeys()
