@@ -53,6 +53,9 @@ QString objectNameFor(TButtonKind kind)
 
 } // namespace
 
+// The window hints name what a message box has, a title bar with the window menu and the close
+// box, and no more: kept off the taskbar, the dialog becomes a normal window, which Qt would
+// otherwise give minimise and maximise buttons.
 MessageDialog::MessageDialog(const DialogContent &content, platform::Windows &windows,
                              QScreen *screen)
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -115,6 +118,8 @@ QPlainTextEdit *MessageDialog::makeText(const QString &text)
 {
     auto *view = new QPlainTextEdit(this);
     view->setObjectName(QStringLiteral("text"));
+    // The font Qt's own message boxes take for their text: a desktop's theme may give message
+    // text a font of its own, and the counterfeit takes it as the real ones do.
     view->setFont(QApplication::font("QMessageBoxLabel"));
     view->setReadOnly(true);
     view->setFrameShape(QFrame::NoFrame);

@@ -31,7 +31,9 @@ indicator() {
     echo "$((x + 6)) $((y + h / 2))"
 }
 CREATE=$(centre Button1) HELP=$(centre Button3) EXIT=$(centre Button2) MEMO=$(centre Memo1)
-WARNING=$(indicator RadioButton1) CUSTOM=$(indicator RadioButton5) CAPTION_FIELD=$(centre Edit1)
+read -ra type_radios <<<"$TypeGroup" # Warning, Error, Information, Confirmation, Custom
+WARNING=$(indicator "${type_radios[0]}") CUSTOM=$(indicator "${type_radios[4]}")
+CAPTION_FIELD=$(centre Edit1)
 CLIENT_SIZE=$(read -r _ _ w h <<<"$ClientArea" && echo "$w $h")
 
 fail() {
