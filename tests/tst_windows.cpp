@@ -93,7 +93,7 @@ void TestWindows::centresAgainUntilMoved()
 
     const QPoint moved = window->geometry().topLeft() + QPoint(40, 25);
     window->move(window->pos() + QPoint(40, 25));
-    QTRY_COMPARE(window->geometry().topLeft(), moved);
+    QVERIFY(QTest::qWaitFor([&] { return window->geometry().topLeft() == moved; }));
     system->declare(window.get(), QMargins(1, 10, 1, 1));
     QCOMPARE(window->geometry().topLeft(), moved);
 
