@@ -6,6 +6,7 @@
 #include "core/tables.h"
 #include "platform/windows.h"
 #include "widgets/accessibility.h"
+#include "widgets/look.h"
 #include "widgets/radiogroups.h"
 
 #include <QButtonGroup>
@@ -46,6 +47,7 @@ Tplorvik::Tplorvik(composer::Composer &commands, platform::Windows &windows, QWi
     // build the window's accessible interface there and then, and keep it.
     widgets::setAccessibleRole(this, QAccessible::Window);
     ui->setupUi(this);
+    widgets::keepFixedMetrics(this);
     widgets::makeCheckedRadiosTabStops(this);
     // Column "Button 1" stands on the window itself, its frame only drawn behind it.
     widgets::setAccessibleGroup(ui->RadioGroup1, ui->Column1Group->buttons());

@@ -44,6 +44,37 @@ QStyle::StandardPixmap standardPixmap(dialogrules::TIcon icon)
     return QStyle::SP_MessageBoxQuestion;
 }
 
+// The icon a desktop's dialog buttons of this kind carry where its style shows them (Breeze),
+// as Qt's own button boxes take it; "All" has none.
+std::optional<QStyle::StandardPixmap> buttonPixmap(TButtonKind kind)
+{
+    switch (kind) {
+    case bkOK:
+        return QStyle::SP_DialogOkButton;
+    case bkCancel:
+        return QStyle::SP_DialogCancelButton;
+    case bkYes:
+        return QStyle::SP_DialogYesButton;
+    case bkNo:
+        return QStyle::SP_DialogNoButton;
+    case bkAbort:
+        return QStyle::SP_DialogAbortButton;
+    case bkRetry:
+        return QStyle::SP_DialogRetryButton;
+    case bkIgnore:
+        return QStyle::SP_DialogIgnoreButton;
+    case bkAll:
+        break;
+    case bkNoToAll:
+        return QStyle::SP_DialogNoToAllButton;
+    case bkYesToAll:
+        return QStyle::SP_DialogYesToAllButton;
+    case bkHelp:
+        return QStyle::SP_DialogHelpButton;
+    }
+    return std::nullopt;
+}
+
 QString objectNameFor(TButtonKind kind)
 {
     QString name = dialogrules::plainLabel(kind);
@@ -142,9 +173,13 @@ QHBoxLayout *MessageDialog::makeButtonRow()
     auto *row = new QHBoxLayout;
     row->addStretch(1);
     int buttonWidth = kMinButtonWidth;
+    const bool withIcons =
+        style()->styleHint(QStyle::SH_DialogButtonBox_ButtonsHaveIcons, nullptr, this) != 0;
     for (TButtonKind kind : dialogrules::buttonOrder(m_buttons)) {
         auto *button = new QPushButton(dialogrules::buttonLabel(kind), this);
         button->setObjectName(objectNameFor(kind));
+        if (const auto pixmap = buttonPixmap(kind); pixmap && withIcons)
+            button->setIcon(style()->standardIcon(*pixmap, nullptr, button));
         button->setAutoDefault(true);
         connect(button, &QPushButton::clicked, this, [this, kind] { press(kind); });
         buttonWidth = std::max(buttonWidth, button->sizeHint().width());
