@@ -1,21 +1,19 @@
 // SPDX-License-Identifier: MIT
 #include "platform/desktop.h"
 
-#include "core/fontname.h"
-
+#include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QDBusPendingCallWatcher>
-#include <QDBusPendingReply>
-#include <QDBusVariant>
-#include <QFont>
+#include <QMap>
+#include <QVariantMap>
 
 namespace platform {
 
 namespace {
 
-// How long the portal may take: it answers from memory, but may first have to be started.
-constexpr int kPortalTimeoutMs = 5000;
+// The portal answers from memory within a millisecond; longer only if it is stuck, and then
+// plorvik starts in Qt's own look rather than wait.
+constexpr int kPortalTimeoutMs = 500;
 
 bool onGnome()
 {
@@ -28,37 +26,33 @@ bool onGnome()
 
 } // namespace
 
-void askGnomeInterfaceFont(QObject *context, std::function<void(const QFont &)> answered)
+std::optional<GnomeInterface> readGnomeInterface()
 {
     if (!onGnome())
-        return;
+        return std::nullopt;
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
-        return;
-    // Read, not ReadOne: older portals (Debian 12's) know only Read, which wraps the value in
-    // one variant more.
-    QDBusMessage read = QDBusMessage::createMethodCall(
+        return std::nullopt;
+    const QString interface = QStringLiteral("org.gnome.desktop.interface");
+    const QString appearance = QStringLiteral("org.freedesktop.appearance");
+    // ReadAll, which every version of the portal knows: one question for both namespaces.
+    QDBusMessage readAll = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.portal.Desktop"),
         QStringLiteral("/org/freedesktop/portal/desktop"),
-        QStringLiteral("org.freedesktop.portal.Settings"), QStringLiteral("Read"));
-    read << QStringLiteral("org.gnome.desktop.interface") << QStringLiteral("font-name");
-    auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(read, kPortalTimeoutMs), context);
-    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, context,
-                     [answered = std::move(answered)](QDBusPendingCallWatcher *call) {
-                         call->deleteLater();
-                         const QDBusPendingReply<QDBusVariant> reply = *call;
-                         if (reply.isError())
-                             return;
-                         QVariant value = reply.value().variant();
-                         while (value.canConvert<QDBusVariant>() &&
-                                value.userType() == qMetaTypeId<QDBusVariant>())
-                             value = value.value<QDBusVariant>().variant();
-                         if (const auto name = parseFontName(value.toString())) {
-                             QFont font(name->family);
-                             font.setPointSizeF(name->points);
-                             answered(font);
-                         }
-                     });
+        QStringLiteral("org.freedesktop.portal.Settings"), QStringLiteral("ReadAll"));
+    readAll << QStringList{interface, appearance};
+    const QDBusMessage reply = bus.call(readAll, QDBus::Block, kPortalTimeoutMs);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return std::nullopt;
+    QMap<QString, QVariantMap> settings;
+    reply.arguments().constFirst().value<QDBusArgument>() >> settings;
+
+    GnomeInterface found;
+    found.fontName = settings.value(interface).value(QStringLiteral("font-name")).toString();
+    // 0 no preference, 1 dark, 2 light
+    found.prefersDark =
+        settings.value(appearance).value(QStringLiteral("color-scheme")).toUInt() == 1;
+    return found;
 }
 
 } // namespace platform

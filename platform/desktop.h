@@ -1,18 +1,23 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <functional>
+#include <QString>
 
-class QFont;
-class QObject;
+#include <optional>
 
 // What the desktop says of its look where Qt does not ask it.
 namespace platform {
 
-// Asks GNOME, through the desktop's settings portal, for the font of its interface; Qt's own
-// GNOME theme reads the colour scheme there but takes "Sans Serif 9" for every font. Calls
-// `answered` from the event loop once the portal answers, never before this returns and never
-// once `context` is gone; not at all where plorvik does not run on GNOME or nobody answers.
-void askGnomeInterfaceFont(QObject *context, std::function<void(const QFont &)> answered);
+// GNOME's interface settings, as its settings portal hands them to any program.
+struct GnomeInterface
+{
+    QString fontName; // a Pango font description, "Cantarell 11"; empty where it says none
+    bool prefersDark = false;
+};
+
+// What GNOME says of its interface, where plorvik runs on GNOME and its settings portal answers
+// within a moment; nothing elsewhere. Qt's own GNOME theme takes "Sans Serif 9" for every font
+// and learns the colour scheme only when it changes, never at start.
+std::optional<GnomeInterface> readGnomeInterface();
 
 } // namespace platform

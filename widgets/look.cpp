@@ -1,15 +1,18 @@
 // SPDX-License-Identifier: MIT
 #include "widgets/look.h"
 
+#include "core/fontname.h"
 #include "platform/desktop.h"
 
 #include <QApplication>
 #include <QIcon>
+#include <QPalette>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QWidget>
 
 #include <map>
+#include <optional>
 
 namespace widgets {
 
@@ -27,6 +30,10 @@ class Look final : public QProxyStyle
 public:
     explicit Look(const QString &style) : QProxyStyle(style) {}
 
+    // Whether dialog buttons carry icons, where the desktop's own dialogs say otherwise than
+    // the style.
+    std::optional<bool> buttonIcons;
+
     QIcon standardIcon(StandardPixmap which, const QStyleOption *option,
                        const QWidget *widget) const override
     {
@@ -34,13 +41,81 @@ public:
             return QProxyStyle::standardIcon(which, option, widget);
         auto [known, added] = m_icons.try_emplace(which);
         if (added)
-            known->second = QProxyStyle::standardIcon(which, nullptr, widget);
+            known->second =
+                symbolicOnly(which).value_or(QProxyStyle::standardIcon(which, nullptr, widget));
         return known->second;
     }
 
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returned) const override
+    {
+        if (hint == SH_DialogButtonBox_ButtonsHaveIcons && buttonIcons)
+            return *buttonIcons ? 1 : 0;
+        return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+
 private:
+    // Where the icon theme has a message's icon only in its symbolic form (GNOME's Adwaita,
+    // since GNOME 40), that form, which the dialog draws in the text's colour as GTK does;
+    // Qt would fall back to its own icon instead.
+    static std::optional<QIcon> symbolicOnly(StandardPixmap which)
+    {
+        QString name;
+        switch (which) {
+        case SP_MessageBoxWarning:
+            name = QStringLiteral("dialog-warning");
+            break;
+        case SP_MessageBoxCritical:
+            name = QStringLiteral("dialog-error");
+            break;
+        case SP_MessageBoxInformation:
+            name = QStringLiteral("dialog-information");
+            break;
+        case SP_MessageBoxQuestion:
+            name = QStringLiteral("dialog-question");
+            break;
+        default:
+            return std::nullopt;
+        }
+        const QString symbolic = name + QLatin1String("-symbolic");
+        if (QIcon::hasThemeIcon(name) || !QIcon::hasThemeIcon(symbolic))
+            return std::nullopt;
+        return QIcon::fromTheme(symbolic);
+    }
+
     mutable std::map<StandardPixmap, QIcon> m_icons;
 };
+
+// GNOME's colours, light or dark, as its dialogs show them (libadwaita's dialog, view, button
+// and accent colours): Qt's GNOME theme has no palette of its own and leaves Fusion's grey, even
+// on a dark desktop.
+QPalette gnomePalette(bool dark)
+{
+    const QColor window = dark ? QColor(0x36, 0x36, 0x3a) : QColor(0xfa, 0xfa, 0xfb);
+    const QColor text = dark ? QColor(0xff, 0xff, 0xff) : QColor(0x32, 0x32, 0x37);
+    const QColor button = dark ? QColor(0x4a, 0x4a, 0x4e) : QColor(0xe6, 0xe6, 0xe7);
+    const QColor view = dark ? QColor(0x1d, 0x1d, 0x20) : QColor(0xff, 0xff, 0xff);
+    const QColor accent(0x35, 0x84, 0xe4);
+    const auto halfway = [](QColor from, QColor to) {
+        return QColor((from.red() + to.red()) / 2, (from.green() + to.green()) / 2,
+                      (from.blue() + to.blue()) / 2);
+    };
+    // The shades a style draws edges with follow from the button's colour.
+    QPalette palette(button, window);
+    for (const auto role :
+         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::ToolTipText})
+        palette.setColor(role, text);
+    palette.setColor(QPalette::Base, view);
+    palette.setColor(QPalette::AlternateBase, halfway(view, window));
+    palette.setColor(QPalette::ToolTipBase, window);
+    palette.setColor(QPalette::PlaceholderText, halfway(text, view));
+    palette.setColor(QPalette::Highlight, accent);
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::Link, accent);
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, halfway(text, window));
+    return palette;
+}
 
 bool isFixedStyle(const QStyle *style)
 {
@@ -57,10 +132,21 @@ void applyLook(QApplication &app)
         return;
     // The style Qt has chosen for this desktop (Breeze on Plasma, Fusion where the desktop
     // names none), or the one the user asked Qt for.
-    app.setStyle(new Look(QApplication::style()->name()));
+    auto *look = new Look(QApplication::style()->name());
+    const auto gnome = platform::readGnomeInterface();
+    if (gnome)
+        look->buttonIcons = false; // GNOME's dialogs show none
+    app.setStyle(look);
+    if (gnome) {
+        QApplication::setPalette(gnomePalette(gnome->prefersDark));
+        // Messages and menus in GNOME's interface font; the main window keeps its own.
+        if (const auto name = parseFontName(gnome->fontName)) {
+            QFont font(name->family);
+            font.setPointSizeF(name->points);
+            QApplication::setFont(font);
+        }
+    }
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/plorvik/plorvik.png")));
-    // Messages and menus in GNOME's interface font; the main window keeps its own.
-    platform::askGnomeInterfaceFont(&app, [](const QFont &font) { QApplication::setFont(font); });
 }
 
 void keepFixedMetrics(QWidget *form)

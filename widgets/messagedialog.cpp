@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -136,9 +137,16 @@ QLabel *MessageDialog::makeIcon(TMessageKind kind)
     const int extent = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
     auto *icon = new QLabel(this);
     icon->setObjectName(QStringLiteral("icon"));
-    icon->setPixmap(style()
-                        ->standardIcon(standardPixmap(*standard), nullptr, this)
-                        .pixmap(QSize(extent, extent), devicePixelRatio()));
+    const QIcon themed = style()->standardIcon(standardPixmap(*standard), nullptr, this);
+    QPixmap pixmap = themed.pixmap(QSize(extent, extent), devicePixelRatio());
+    // A symbolic icon is drawn in the text's colour, as the desktop that has it draws it: its
+    // shape is kept, its colour replaced.
+    if (themed.name().endsWith(QLatin1String("-symbolic"))) {
+        QPainter painter(&pixmap);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        painter.fillRect(pixmap.rect(), palette().color(QPalette::WindowText));
+    }
+    icon->setPixmap(pixmap);
     icon->setFixedSize(extent, extent);
     return icon;
 }
