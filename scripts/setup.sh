@@ -42,6 +42,15 @@ test_packages=(
     # benchmark: X extensions
     libxdamage-dev libxtst-dev
 )
+# The message in the desktop's look, beside the desktop's own message (tests/e2e/look.sh), from
+# Debian 13 on, the first with Plasma's Qt 6 Breeze style: Breeze, Plasma's Qt integration, the
+# SVG icon engine that draws Breeze's icons, Plasma's and GNOME's fonts, kdialog and zenity 4,
+# and the desktop portal that hands GNOME's settings on, read through gdbus.
+if [ "$(. /etc/os-release && echo "${VERSION_ID:-}")" != 12 ]; then
+    test_packages+=(kde-style-breeze plasma-integration breeze-icon-theme qt6-svg-plugins
+        fonts-noto-core fonts-cantarell adwaita-icon-theme librsvg2-common kdialog zenity
+        xdg-desktop-portal xdg-desktop-portal-gtk libglib2.0-bin)
+fi
 # The benchmark's peers, installed where the release has them (Debian testing has no gxmessage);
 # the benchmark reports the others as absent.
 optional_test_packages=(zenity yad gxmessage kdialog)

@@ -1,0 +1,182 @@
+# SPDX-License-Identifier: MIT
+"""Measures two screenshots of a message, the desktop's own and plorvik's, and checks that
+plorvik's looks like the desktop's: background, text colour, font, icon and button faces.
+
+usage: look_measure.py REFERENCE.png PLORVIK.png [--buttons]
+Prints what it measured; exits 1 with a line for each mismatch.
+
+Only the client area is measured, a margin of 8 px off each side (GTK 4 draws a border of its
+own there). The background is the most common colour. Rows with ink are split into bands by
+rows of background: the last band holds the buttons, the one above it the icon and the text. In
+that band the leftmost block of ink at least 16 px high is the icon, and what stands to its right
+is the text, which is the same string in both screenshots."""
+import subprocess
+import sys
+from collections import Counter
+
+MARGIN = 8
+# Colours: the largest difference in any of R, G, B, out of 255. Two screenshots of the same
+# colour under Xvfb differ by nothing, so 8 leaves room only for a rounding in a colour scheme
+# (Breeze's colours are written as 8-bit RGB, Adwaita's partly as alpha on a background) and is
+# far below the smallest difference between the looks this guards against (Fusion's #efefef
+# against Breeze's #eff0f1 is the exception that a background check cannot see; the text,
+# button and icon checks do).
+COLOUR_TOLERANCE = 8
+# Ink: a pixel is ink where it differs from the background by more than this in some channel.
+INK = 48
+# Icons, scaled to 32x32 over their own background: the root mean square difference per
+# channel, out of 255. The same theme icon drawn at 48 and at 64 px and scaled down differs by
+# about 10; Breeze's warning against Qt's own, or against Adwaita's, by more than 60.
+ICON_TOLERANCE = 30
+# The text, as ink coverage from 0 to 1: the same string in the same font, size and hinting
+# covers the same pixels. Its box may differ by a pixel of rounding; the mean difference in
+# coverage over the box must stay below this.
+FONT_TOLERANCE = 0.12
+
+
+def load(path, crop=None, size=None):
+    args = ["convert", path]
+    if crop:
+        x, y, w, h = crop
+        args += ["-crop", f"{w}x{h}+{x}+{y}", "+repage"]
+    if size:
+        args += ["-resize", f"{size}x{size}!"]
+    ppm = subprocess.run(args + ["-depth", "8", "ppm:-"], check=True, capture_output=True).stdout
+    # P6 header: magic, width, height, maximum, each followed by whitespace
+    fields, pos = [], 0
+    while len(fields) < 4:
+        while ppm[pos:pos + 1].isspace():
+            pos += 1
+        start = pos
+        while not ppm[pos:pos + 1].isspace():
+            pos += 1
+        fields.append(ppm[start:pos])
+    pos += 1
+    w, h = int(fields[1]), int(fields[2])
+    data = ppm[pos:]
+    return w, h, [[tuple(data[3 * (y * w + x):3 * (y * w + x) + 3]) for x in range(w)]
+                  for y in range(h)]
+
+
+def diff(a, b):
+    return max(abs(p - q) for p, q in zip(a, b))
+
+
+def hexof(c):
+    return "#%02x%02x%02x" % c
+
+
+def runs(flags, gap):
+    """(start, end) of runs of True, joining runs less than gap apart."""
+    out = []
+    for i, f in enumerate(flags):
+        if not f:
+            continue
+        if out and i - out[-1][1] <= gap:
+            out[-1][1] = i + 1
+        else:
+            out.append([i, i + 1])
+    return out
+
+
+class Message:
+    def __init__(self, path, label):
+        self.path, self.label = path, label
+        w, h, px = load(path)
+        px = [row[MARGIN:w - MARGIN] for row in px[MARGIN:h - MARGIN]]
+        self.px, self.w, self.h = px, w - 2 * MARGIN, h - 2 * MARGIN
+        self.bg = Counter(c for row in px for c in row).most_common(1)[0][0]
+        ink = [[diff(c, self.bg) > INK for c in row] for row in px]
+        bands = runs([any(row) for row in ink], 1)
+        if len(bands) < 2:
+            raise SystemExit(f"FAIL: {label}: no message above buttons in {path}")
+        self.buttons_band, message = bands[-1], bands[-2]
+        top, bottom = message
+        columns = runs([any(ink[y][x] for y in range(top, bottom)) for x in range(self.w)], 6)
+        blocks = []
+        for left, right in columns:
+            rows = [y for y in range(top, bottom) if any(ink[y][left:right])]
+            blocks.append((left, rows[0], right - left, rows[-1] + 1 - rows[0]))
+        self.icon = next((b for b in blocks if b[3] >= 16), None)
+        text = [b for b in blocks if self.icon is None or b[0] > self.icon[0]]
+        if not text:
+            raise SystemExit(f"FAIL: {label}: no text beside the icon in {path}")
+        x0, y0 = min(b[0] for b in text), min(b[1] for b in text)
+        x1 = max(b[0] + b[2] for b in text)
+        y1 = max(b[1] + b[3] for b in text)
+        # the text's own rows, not the icon's: those with ink between x0 and x1
+        ys = [y for y in range(y0, y1) if any(diff(c, self.bg) > 16 for c in px[y][x0:x1])]
+        self.text_box = (x0, ys[0], x1 - x0, ys[-1] + 1 - ys[0])
+        pixels = [px[y][x] for y in range(ys[0], ys[-1] + 1) for x in range(x0, x1)]
+        far = max(diff(c, self.bg) for c in pixels)
+        # the glyphs' cores, where a stem covers whole pixels, carry the text's own colour
+        self.text = Counter(c for c in pixels if diff(c, self.bg) >= far - 4).most_common(1)[0][0]
+        # button faces: colours other than the background and the text's that cover at least
+        # 4 % of the button band
+        band = [c for row in px[self.buttons_band[0]:self.buttons_band[1]] for c in row]
+        self.faces = [c for c, n in Counter(band).most_common(6)
+                      if n >= 0.04 * len(band) and diff(c, self.bg) > 2 and diff(c, self.text) > 2]
+
+    def coverage(self):
+        x, y, w, h = self.text_box
+        span = max(diff(self.text, self.bg), 1)
+        return [[min(diff(self.px[y + j][x + i], self.bg) / span, 1.0) for i in range(w)]
+                for j in range(h)]
+
+    def icon_pixels(self):
+        x, y, w, h = self.icon
+        return load(self.path, (x + MARGIN, y + MARGIN, w, h), 32)[2]
+
+    def describe(self):
+        return (f"{self.label}: background {hexof(self.bg)}, text {hexof(self.text)}, "
+                f"text box {self.text_box[2]}x{self.text_box[3]}, icon "
+                f"{'%dx%d' % self.icon[2:] if self.icon else 'none'}, button faces "
+                f"{' '.join(map(hexof, self.faces)) or 'none'}")
+
+
+def main():
+    reference, plorvik = Message(sys.argv[1], "desktop's"), Message(sys.argv[2], "plorvik's")
+    print(reference.describe())
+    print(plorvik.describe())
+    failures = []
+    for what in ("bg", "text"):
+        a, b = getattr(reference, what), getattr(plorvik, what)
+        if diff(a, b) > COLOUR_TOLERANCE:
+            name = "background" if what == "bg" else "text colour"
+            failures.append(f"{name} {hexof(b)}, the desktop's {hexof(a)} "
+                            f"(differs by {diff(a, b)}/255, at most {COLOUR_TOLERANCE})")
+    rw, rh = reference.text_box[2:]
+    pw, ph = plorvik.text_box[2:]
+    if abs(rw - pw) > 2 or abs(rh - ph) > 1:
+        failures.append(f"text drawn {pw}x{ph} px, the desktop's {rw}x{rh} px: another font or "
+                        f"size (at most 2 px wider or narrower, 1 px taller or shorter)")
+    else:
+        a, b = reference.coverage(), plorvik.coverage()
+        w, h = min(rw, pw), min(rh, ph)
+        mean = sum(abs(a[j][i] - b[j][i]) for j in range(h) for i in range(w)) / (w * h)
+        print(f"text coverage differs by {mean:.3f} on average")
+        if mean > FONT_TOLERANCE:
+            failures.append(f"text's glyphs differ from the desktop's by {mean:.3f} in coverage "
+                            f"(at most {FONT_TOLERANCE}): another font")
+    if reference.icon and not plorvik.icon:
+        failures.append("no icon beside the text")
+    elif reference.icon:
+        a, b = reference.icon_pixels(), plorvik.icon_pixels()
+        squares = [(p - q) ** 2 for ra, rb in zip(a, b) for ca, cb in zip(ra, rb)
+                   for p, q in zip(ca, cb)]
+        rms = (sum(squares) / len(squares)) ** 0.5
+        print(f"icon differs by {rms:.1f}/255 (root mean square at 32x32)")
+        if rms > ICON_TOLERANCE:
+            failures.append(f"icon differs from the desktop's by {rms:.1f}/255 at 32x32 "
+                            f"(at most {ICON_TOLERANCE}): another icon or theme")
+    if "--buttons" in sys.argv:
+        for face in reference.faces:
+            if not any(diff(face, other) <= COLOUR_TOLERANCE for other in plorvik.faces):
+                failures.append(f"no button face of the desktop's {hexof(face)}; plorvik's: "
+                                f"{' '.join(map(hexof, plorvik.faces)) or 'none'}")
+    for failure in failures:
+        print("FAIL: " + failure, file=sys.stderr)
+    sys.exit(1 if failures else 0)
+
+
+main()
