@@ -16,6 +16,8 @@ text="The disk is almost full."
 config=$workdir/home/.config
 
 # What each desktop's look needs; Debian 12 has no Qt 6 Breeze, so there the Plasma cases skip.
+release=$(. /etc/os-release && echo "${VERSION_ID:-}")
+[ "$release" != 12 ] || skip "$look: Debian 12 has no Qt 6 Breeze style nor zenity 4 (from Debian 13 on)"
 requires() {
     local file
     for file in "$@"; do
@@ -186,6 +188,8 @@ shoot "$main" "look-$look-main-window"
     fail "a caption of the main window runs out of its control"
 
 failures=()
+# The buttons' faces only on Plasma: GNOME's wide flat buttons are libadwaita's own drawing, which
+# no Qt style on Debian 13 gives; there they are measured and shown, not compared.
 [ "$desktop" = plasma ] && buttons=(--buttons) || buttons=()
 for kind in warning error confirmation; do
     own "$kind"

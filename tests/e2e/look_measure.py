@@ -15,22 +15,24 @@ import sys
 from collections import Counter
 
 MARGIN = 8
-# Colours: the largest difference in any of R, G, B, out of 255. Two screenshots of the same
-# colour under Xvfb differ by nothing, so 8 leaves room only for a rounding in a colour scheme
-# (Breeze's colours are written as 8-bit RGB, Adwaita's partly as alpha on a background) and is
-# far below the smallest difference between the looks this guards against (Fusion's #efefef
-# against Breeze's #eff0f1 is the exception that a background check cannot see; the text,
-# button and icon checks do).
+# Colours: the largest difference in any of R, G, B, out of 255. The same colour in two
+# screenshots under Xvfb differs by nothing; 8 leaves room for a colour that a toolkit blends
+# (libadwaita's text is black at 80 % over the background) and stays well below the smallest
+# difference between two looks met on Debian 13: Fusion's #efefef against Adwaita's #fafafb
+# differs by 12.
 COLOUR_TOLERANCE = 8
 # Ink: a pixel is ink where it differs from the background by more than this in some channel.
 INK = 48
 # Icons, scaled to 32x32 over their own background: the root mean square difference per
-# channel, out of 255. The same theme icon drawn at 48 and at 64 px and scaled down differs by
-# about 10; Breeze's warning against Qt's own, or against Adwaita's, by more than 60.
+# channel, out of 255. Breeze's icon of a kind, as kdialog and as a Qt message box draw it at
+# their different sizes, differs by 5 to 14; Breeze's against Qt's own or Adwaita's, or
+# Adwaita's symbolic one drawn dark against drawn light, by 90 and more.
 ICON_TOLERANCE = 30
 # The text, as ink coverage from 0 to 1: the same string in the same font, size and hinting
-# covers the same pixels. Its box may differ by a pixel of rounding; the mean difference in
-# coverage over the box must stay below this.
+# covers the same pixels (kdialog and a Qt message box in Noto Sans 10: no difference at all).
+# Its box may differ by a pixel of rounding; the mean difference in coverage over the box must
+# stay below this. Another family or size mostly shows in the box already: the message's string
+# is 133 px wide in Noto Sans 10, 137 in Cantarell 11, 123 in DejaVu Sans 9 (Qt's "Sans Serif").
 FONT_TOLERANCE = 0.12
 
 
