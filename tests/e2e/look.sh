@@ -4,7 +4,8 @@
 # desktop's message tool (kdialog on Plasma, zenity on GNOME) and plorvik show the same text in
 # one session with the desktop's settings written the way the desktop writes them, and the two
 # screenshots must agree in background, text colour, font and icon, and on Plasma in the
-# buttons' faces. The main window keeps its fixed layout with every caption inside its control.
+# buttons' faces and their icons. The main window keeps its fixed layout with every caption
+# inside its control.
 # Usage: look.sh plasma_light|plasma_dark|gnome_light|gnome_dark
 # The screenshot pairs are left in $ARTIFACTS/look-DESKTOP-KIND-{desktop,plorvik}.png.
 source "$(dirname "$0")/lib.sh"

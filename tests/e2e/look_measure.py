@@ -2,7 +2,8 @@
 """Measures two screenshots of a message, the desktop's own and plorvik's, and checks that
 plorvik's looks like the desktop's: background, text colour, font, icon and button faces.
 
-usage: look_measure.py REFERENCE.png PLORVIK.png [--buttons]
+usage: look_measure.py REFERENCE.png PLORVIK.png [--buttons]   (--buttons: compare the buttons'
+faces and icons too)
 Prints what it measured; exits 1 with a line for each mismatch.
 
 Only the client area is measured, a margin of 8 px off each side (GTK 4 draws a border of its
@@ -119,6 +120,32 @@ class Message:
         self.faces = [c for c, n in Counter(band).most_common(6)
                       if n >= 0.04 * len(band) and diff(c, self.bg) > 2 and diff(c, self.text) > 2]
 
+        self.button_icons = self.find_button_icons()
+
+    def find_button_icons(self):
+        """For each button, left to right, whether an icon stands before its caption: the
+        captions are single words, so a second block of ink on the face is an icon."""
+        top, bottom = self.buttons_band
+        middle = self.px[(top + bottom) // 2]
+        found = []
+        for left, right in runs([diff(c, self.bg) > 4 for c in middle], 2):
+            if right - left < 30:
+                continue
+            face = Counter(middle[left:right]).most_common(1)[0][0]
+            # the face's own rows, up and down from the middle beside its left edge, where no
+            # caption stands: a flat button's face is taller than the band of its caption
+            edge, y0 = left + 2, (top + bottom) // 2
+            y1 = y0
+            while y0 > 0 and diff(self.px[y0 - 1][edge], self.bg) > 4:
+                y0 -= 1
+            while y1 < self.h - 1 and diff(self.px[y1 + 1][edge], self.bg) > 4:
+                y1 += 1
+            inner = range(left + 3, right - 3)  # inside its border
+            columns = [any(diff(self.px[y][x], face) > INK for y in range(y0 + 3, y1 - 2))
+                       for x in inner]
+            found.append(len(runs(columns, 3)) >= 2)
+        return found
+
     def coverage(self):
         x, y, w, h = self.text_box
         span = max(diff(self.text, self.bg), 1)
@@ -133,7 +160,8 @@ class Message:
         return (f"{self.label}: background {hexof(self.bg)}, text {hexof(self.text)}, "
                 f"text box {self.text_box[2]}x{self.text_box[3]}, icon "
                 f"{'%dx%d' % self.icon[2:] if self.icon else 'none'}, button faces "
-                f"{' '.join(map(hexof, self.faces)) or 'none'}")
+                f"{' '.join(map(hexof, self.faces)) or 'none'}, buttons with an icon "
+                f"{sum(self.button_icons)} of {len(self.button_icons)}")
 
 
 def main():
@@ -176,6 +204,10 @@ def main():
             if not any(diff(face, other) <= COLOUR_TOLERANCE for other in plorvik.faces):
                 failures.append(f"no button face of the desktop's {hexof(face)}; plorvik's: "
                                 f"{' '.join(map(hexof, plorvik.faces)) or 'none'}")
+        if reference.button_icons and all(reference.button_icons) and not (
+                plorvik.button_icons and all(plorvik.button_icons)):
+            failures.append(f"{sum(plorvik.button_icons)} of {len(plorvik.button_icons)} "
+                            f"buttons with an icon; the desktop's all")
     for failure in failures:
         print("FAIL: " + failure, file=sys.stderr)
     sys.exit(1 if failures else 0)
