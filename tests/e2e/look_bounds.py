@@ -2,9 +2,8 @@
 """Checks in a screenshot of the main window's client area that every radio button's caption
 and the caption field's label end inside the rectangle the layout gives the control: the
 control's last column of pixels has no ink on it, only the window's background, but where
-another control stands over it (the caption field overlaps the Custom radio's rectangle). It
-catches a caption cut off at its control's edge, as Fusion cuts one; a style that cuts a caption
-short of the edge and fades it out (Breeze does, 20 px short) passes it.
+another control stands over it (the caption field overlaps the Custom radio's rectangle). A
+caption too long for its control is cut off at the control's edge, through a glyph.
 
 usage: look_bounds.py MAIN-WINDOW.png layout.sh"""
 import re
