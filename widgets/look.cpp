@@ -8,9 +8,11 @@
 #include <QIcon>
 #include <QPalette>
 #include <QProxyStyle>
+#include <QScreen>
 #include <QStyleFactory>
 #include <QWidget>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 
@@ -30,9 +32,10 @@ class Look final : public QProxyStyle
 public:
     explicit Look(const QString &style) : QProxyStyle(style) {}
 
-    // Whether dialog buttons carry icons, where the desktop's own dialogs say otherwise than
-    // the style.
+    // Where the desktop's own dialogs differ from the style: whether their buttons carry icons,
+    // and how large a message's icon is.
     std::optional<bool> buttonIcons;
+    std::optional<int> messageIconSize;
 
     QIcon standardIcon(StandardPixmap which, const QStyleOption *option,
                        const QWidget *widget) const override
@@ -52,6 +55,14 @@ public:
         if (hint == SH_DialogButtonBox_ButtonsHaveIcons && buttonIcons)
             return *buttonIcons ? 1 : 0;
         return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+
+    int pixelMetric(PixelMetric metric, const QStyleOption *option,
+                    const QWidget *widget) const override
+    {
+        if (metric == PM_MessageBoxIconSize && messageIconSize)
+            return *messageIconSize;
+        return QProxyStyle::pixelMetric(metric, option, widget);
     }
 
 private:
@@ -134,15 +145,23 @@ void applyLook(QApplication &app)
     // names none), or the one the user asked Qt for.
     auto *look = new Look(QApplication::style()->name());
     const auto gnome = platform::readGnomeInterface();
-    if (gnome)
-        look->buttonIcons = false; // GNOME's dialogs show none
+    if (gnome) {
+        // As GNOME's dialogs show them: buttons without icons, the message's icon at 32 pixels.
+        look->buttonIcons = false;
+        look->messageIconSize = 32;
+    }
     app.setStyle(look);
     if (gnome) {
         QApplication::setPalette(gnomePalette(gnome->prefersDark));
         // Messages and menus in GNOME's interface font; the main window keeps its own.
         if (const auto name = parseFontName(gnome->fontName)) {
+            // In whole pixels, rounded down, as GTK draws it: GNOME's 11 points at 96 dots an
+            // inch are 14 pixels there, where Qt would round to 15 and run a line 7% wider.
+            const qreal dpi = QGuiApplication::primaryScreen()
+                                  ? QGuiApplication::primaryScreen()->logicalDotsPerInchY()
+                                  : 96.0;
             QFont font(name->family);
-            font.setPointSizeF(name->points);
+            font.setPixelSize(std::max(1, static_cast<int>(name->points * dpi / 72.0)));
             QApplication::setFont(font);
         }
     }

@@ -189,14 +189,16 @@ shoot "$main" "look-$look-main-window"
     fail "a caption of the main window runs out of its control"
 
 failures=()
-# The buttons' faces only on Plasma: GNOME's wide flat buttons are libadwaita's own drawing, which
-# no Qt style on Debian 13 gives; there they are measured and shown, not compared.
-[ "$desktop" = plasma ] && buttons=(--buttons) || buttons=()
+# The buttons' faces and the text's pixels only on Plasma, whose messages Qt draws too: GNOME's
+# wide flat buttons are libadwaita's own drawing, which no Qt style on Debian 13 gives, and GTK 4
+# rasterises text its own way (see look_measure.py); there they are measured and shown, not
+# compared, and the text is judged by its family and its drawn box.
+[ "$desktop" = plasma ] && compare=(--buttons --same-rasteriser) || compare=()
 for kind in warning error confirmation; do
     own "$kind"
     echo "$kind:"
     /usr/bin/python3 "$here/look_measure.py" "$ARTIFACTS/look-$look-$kind-desktop.png" \
-        "$ARTIFACTS/look-$look-$kind-plorvik.png" "${buttons[@]}" 2>"$workdir/measure.err" ||
+        "$ARTIFACTS/look-$look-$kind-plorvik.png" "${compare[@]}" 2>"$workdir/measure.err" ||
         mapfile -t -O "${#failures[@]}" failures < <(sed "s/^FAIL: /$kind: /" "$workdir/measure.err")
 done
 click "$main" $EXIT

@@ -29,8 +29,15 @@ INK = 48
 # their different sizes, differs by 5 to 14; Breeze's against Qt's own or Adwaita's, or
 # Adwaita's symbolic one drawn dark against drawn light, by 90 and more.
 ICON_TOLERANCE = 30
-# The text, as ink coverage from 0 to 1: the same string in the same font, size and hinting
-# covers the same pixels (kdialog and a Qt message box in Noto Sans 10: no difference at all).
+# The icon's drawn box: the same icon at the same size is drawn alike (0 px apart on Plasma);
+# the sizes icons come in differ by 8 px and more (32, 48).
+ICON_SIZE_TOLERANCE = 4
+# The text, as ink coverage from 0 to 1, where both messages are drawn by the same rasteriser
+# (--same-rasteriser: kdialog is a Qt program): the same string in the same font, size and
+# hinting covers the same pixels (kdialog and a Qt message box in Noto Sans 10: no difference at
+# all). GTK 4 draws text with a rasteriser of its own, with thinner, lighter strokes: the same
+# font at the same size, in a box of the same size, differs by about 0.3 there; so against zenity
+# the family (read over AT-SPI) and the drawn box decide.
 # Its box may differ by a pixel of rounding; the mean difference in coverage over the box must
 # stay below this. Another family or size mostly shows in the box already: the message's string
 # is 133 px wide in Noto Sans 10, 137 in Cantarell 11, 123 in DejaVu Sans 9 (Qt's "Sans Serif").
@@ -180,7 +187,7 @@ def main():
     if abs(rw - pw) > 2 or abs(rh - ph) > 1:
         failures.append(f"text drawn {pw}x{ph} px, the desktop's {rw}x{rh} px: another font or "
                         f"size (at most 2 px wider or narrower, 1 px taller or shorter)")
-    else:
+    elif "--same-rasteriser" in sys.argv:
         a, b = reference.coverage(), plorvik.coverage()
         w, h = min(rw, pw), min(rh, ph)
         mean = sum(abs(a[j][i] - b[j][i]) for j in range(h) for i in range(w)) / (w * h)
@@ -191,6 +198,10 @@ def main():
     if reference.icon and not plorvik.icon:
         failures.append("no icon beside the text")
     elif reference.icon:
+        (rw, rh), (pw, ph) = reference.icon[2:], plorvik.icon[2:]
+        if abs(rw - pw) > ICON_SIZE_TOLERANCE or abs(rh - ph) > ICON_SIZE_TOLERANCE:
+            failures.append(f"icon drawn {pw}x{ph} px, the desktop's {rw}x{rh} px (at most "
+                            f"{ICON_SIZE_TOLERANCE} px larger or smaller)")
         a, b = reference.icon_pixels(), plorvik.icon_pixels()
         squares = [(p - q) ** 2 for ra, rb in zip(a, b) for ca, cb in zip(ra, rb)
                    for p, q in zip(ca, cb)]
