@@ -45,8 +45,8 @@ QStyle::StandardPixmap standardPixmap(dialogrules::TIcon icon)
     return QStyle::SP_MessageBoxQuestion;
 }
 
-// The icon a desktop's dialog buttons of this kind carry where its style shows them (Breeze),
-// as Qt's own button boxes take it; "All" has none.
+// The icon a desktop's dialog buttons of this kind carry where its style shows them (Breeze on
+// Plasma), as Qt's own button boxes take it; "All" has none.
 std::optional<QStyle::StandardPixmap> buttonPixmap(TButtonKind kind)
 {
     switch (kind) {
@@ -186,8 +186,12 @@ QHBoxLayout *MessageDialog::makeButtonRow()
     for (TButtonKind kind : dialogrules::buttonOrder(m_buttons)) {
         auto *button = new QPushButton(dialogrules::buttonLabel(kind), this);
         button->setObjectName(objectNameFor(kind));
+        // Only icons of the desktop's icon theme: Qt's own stand-ins, which it draws where the
+        // theme has none, are in no desktop's dialogs.
         if (const auto pixmap = buttonPixmap(kind); pixmap && withIcons)
-            button->setIcon(style()->standardIcon(*pixmap, nullptr, button));
+            if (const QIcon icon = style()->standardIcon(*pixmap, nullptr, button);
+                !icon.name().isEmpty())
+                button->setIcon(icon);
         button->setAutoDefault(true);
         connect(button, &QPushButton::clicked, this, [this, kind] { press(kind); });
         buttonWidth = std::max(buttonWidth, button->sizeHint().width());

@@ -88,8 +88,16 @@ in_home=(env HOME="$workdir/home" XDG_CONFIG_HOME="$config" XDG_CACHE_HOME="$wor
 "${in_home[@]}" /usr/libexec/at-spi-bus-launcher --launch-immediately >"$workdir/atspi.log" 2>&1 &
 session_track $!
 if [ "$desktop" = gnome ]; then
+    # The gtk backend on the bus before the portal starts: else the portal, not finding it, has
+    # the bus start another one, without the session's settings, which answers "no preference".
     "${in_home[@]}" /usr/libexec/xdg-desktop-portal-gtk >"$workdir/portal-gtk.log" 2>&1 &
     session_track $!
+    on_bus() {
+        gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+            --method org.freedesktop.DBus.NameHasOwner "$1" 2>/dev/null | grep -qF true
+    }
+    wait_for "$deadline" on_bus org.freedesktop.impl.portal.desktop.gtk ||
+        fail "the portal's gtk backend did not come on the bus: $(tail -n 3 "$workdir/portal-gtk.log")"
     "${in_home[@]}" /usr/libexec/xdg-desktop-portal >"$workdir/portal.log" 2>&1 &
     session_track $!
     portal_says() {
