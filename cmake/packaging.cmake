@@ -37,8 +37,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation-sans-narrow | fonts-liberation (<< 1:2)")
 # Plugins Qt loads at run time, which dpkg-shlibdeps cannot see either, and without which plorvik
 # still runs, only less at home: qt6-wayland lets it run natively on a Wayland desktop that has no
-# XWayland; libqt6svg6 is Qt's SVG icon engine, without which the message falls back to Qt's
-# built-in icons on desktops whose icon theme is SVG only, such as KDE's Breeze.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, libqt6svg6")
+# XWayland; Qt's SVG icon engine (qt6-svg-plugins from Debian 13 on, part of libqt6svg6 before)
+# draws the icons of desktops whose icon theme is SVG only, KDE's Breeze and GNOME's Adwaita, for
+# which the message would otherwise show Qt's built-in icons, or none on its buttons.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, qt6-svg-plugins | libqt6svg6 (<< 6.5)")
 
 include(CPack)
