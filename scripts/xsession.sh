@@ -21,10 +21,20 @@ session_stop() {
     session_pids=()
 }
 
+# Lets go of what the session's programs mounted in its folder: the desktop portal's document
+# store, a FUSE file system that the session bus may start in the runtime folder.
+session_unmount() {
+    local mount
+    while read -r mount; do
+        fusermount3 -uz "$mount" 2>/dev/null || umount -l "$mount" 2>/dev/null || true
+    done < <(awk -v dir="$session_dir/" 'index($2, dir) == 1 { print $2 }' /proc/self/mounts)
+}
+
 session_end() {
     local status=$? cleanup
     session_stop
     for cleanup in "${session_cleanups[@]}"; do eval "$cleanup" || status=1; done
+    session_unmount
     rm -rf "$session_dir"
     exit "$status"
 }
