@@ -36,11 +36,7 @@ start_desktop_session() {
     mkdir -p "$session_dir/desktop-home" "$session_dir/desktop-runtime"
     chmod 700 "$session_dir/desktop-runtime"
     export XDG_RUNTIME_DIR="$session_dir/desktop-runtime"
-    local bus
-    bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1) ||
-        { desktop_unavailable="no session bus"; return 1; }
-    export DBUS_SESSION_BUS_ADDRESS=${bus%%$'\n'*}
-    session_cleanups+=("kill ${bus##*$'\n'} 2>/dev/null")
+    start_session_bus || { desktop_unavailable="no session bus"; return 1; }
 }
 
 # Runs a program of the desktop in the background with the desktop's home; its output goes to

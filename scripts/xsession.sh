@@ -41,6 +41,15 @@ session_end() {
 trap session_end EXIT
 trap 'exit 143' TERM INT HUP
 
+# A session bus of the session's own, as a desktop starts one, in DBUS_SESSION_BUS_ADDRESS; it
+# ends with the session.
+start_session_bus() {
+    local bus
+    bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1) || return 1
+    export DBUS_SESSION_BUS_ADDRESS=${bus%%$'\n'*}
+    session_cleanups+=("kill ${bus##*$'\n'} 2>/dev/null")
+}
+
 # Polls a command until it succeeds or the deadline (seconds) passes.
 wait_for() {
     local end=$((SECONDS + $1))

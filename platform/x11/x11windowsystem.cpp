@@ -209,11 +209,17 @@ std::optional<QMargins> X11WindowSystem::declaredFrame(QWidget *window)
                     static_cast<int>(e[3]));
 }
 
+// Whether the window manager offers this part of EWMH, as it lists them on the root window now:
+// a window manager started after plorvik may offer other parts than the one before it.
+bool X11WindowSystem::supports(Atom feature) const
+{
+    return contains(atomList(m_connection, rootOf(m_connection), m_atoms[NetSupported]),
+                    m_atoms[feature]);
+}
+
 std::optional<QMargins> X11WindowSystem::askFrameBeforeMapping(QWidget *window)
 {
-    if (m_frameRequestUnanswered ||
-        !contains(atomList(m_connection, rootOf(m_connection), m_atoms[NetSupported]),
-                  m_atoms[NetRequestFrameExtents]))
+    if (m_frameRequestUnanswered || !supports(NetRequestFrameExtents))
         return std::nullopt;
     sendToRoot(m_connection, idOf(window), m_atoms[NetRequestFrameExtents], {0, 0, 0, 0, 0});
     xcb_flush(m_connection);
@@ -234,8 +240,7 @@ std::optional<QMargins> X11WindowSystem::askFrameBeforeMapping(QWidget *window)
 
 bool X11WindowSystem::framesUndeclared()
 {
-    return !contains(atomList(m_connection, rootOf(m_connection), m_atoms[NetSupported]),
-                     m_atoms[NetFrameExtents]);
+    return !supports(NetFrameExtents);
 }
 
 std::vector<NativeMonitor> X11WindowSystem::monitors()

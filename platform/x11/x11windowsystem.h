@@ -48,6 +48,7 @@ public:
 
 private:
     explicit X11WindowSystem(xcb_connection_t *connection);
+    bool supports(Atom feature) const;
 
     xcb_connection_t *m_connection;
     std::array<std::uint32_t, AtomCount> m_atoms{};

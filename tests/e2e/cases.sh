@@ -312,9 +312,7 @@ case_high_dpi() {
 # A session bus and the accessibility bus, as a desktop starts them for assistive technology,
 # and plorvik set to talk to it.
 start_accessibility_bus() {
-    eval "$(dbus-daemon --session --fork --print-address=1 --print-pid=1 |
-        sed -n '1s/^/export DBUS_SESSION_BUS_ADDRESS=/p;2s/^/dbus_pid=/p')"
-    session_cleanups+=("kill $dbus_pid 2>/dev/null")
+    start_session_bus || fail "no session bus"
     /usr/libexec/at-spi-bus-launcher --launch-immediately >"$workdir/atspi.log" 2>&1 &
     session_track $!
     plorvik_env=(QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS")

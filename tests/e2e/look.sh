@@ -79,9 +79,7 @@ fi
 start_x
 # A session bus with the accessibility bus on it, and on GNOME the desktop portal, all with the
 # home and the settings that plorvik gets.
-eval "$(dbus-daemon --session --fork --print-address=1 --print-pid=1 |
-    sed -n '1s/^/export DBUS_SESSION_BUS_ADDRESS=/p;2s/^/dbus_pid=/p')"
-session_cleanups+=("kill $dbus_pid 2>/dev/null")
+start_session_bus || fail "no session bus"
 mkdir -p "$workdir/runtime" && chmod 700 "$workdir/runtime"
 in_home=(env HOME="$workdir/home" XDG_CONFIG_HOME="$config" XDG_CACHE_HOME="$workdir/home/.cache"
     XDG_DATA_HOME="$workdir/home/.local/share" XDG_RUNTIME_DIR="$workdir/runtime" "${session_env[@]}")
