@@ -35,6 +35,7 @@ public:
     void moveAgain(QWidget *, QPoint) override {}
     std::optional<QMargins> declaredFrame(QWidget *) override { return std::nullopt; }
     std::optional<QMargins> askFrameBeforeMapping(QWidget *) override { return std::nullopt; }
+    void requestFrameBeforeMapping(QWidget *) override {}
     bool framesUndeclared() override { return false; }
     std::vector<NativeMonitor> monitors() override { return {}; }
     void onFrameDeclared(std::function<void(QWidget *)>) override {}
@@ -326,6 +327,12 @@ std::optional<QMargins> Windows::lookUpFrame(QWidget *window)
     if (asked)
         m_framesByKind.emplace(kind, *asked);
     return asked;
+}
+
+void Windows::askFrameAhead(QWidget *window)
+{
+    if (!m_framesByKind.contains(frameKind(window)))
+        m_system->requestFrameBeforeMapping(window);
 }
 
 void Windows::keepOffTaskbar(QWidget *window)

@@ -55,6 +55,11 @@ public:
     // Asking waits for the window manager's answer, once for each kind of window.
     QMargins expectedFrame(QWidget *window);
 
+    // Asks the window manager now for the frame it will put around the window, so that placing
+    // it later need not wait for the answer. The window gets its native window here: its kind
+    // (its window flags) and its size must be those it will be shown with.
+    void askFrameAhead(QWidget *window);
+
     // Takes the window off the screen, remembering where it stood.
     void hideInPlace(QWidget *window);
 

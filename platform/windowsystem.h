@@ -54,6 +54,10 @@ public:
     // a little for the answer; nothing if it does not say in time.
     virtual std::optional<QMargins> askFrameBeforeMapping(QWidget *window) = 0;
 
+    // Asks the same without waiting: askFrameBeforeMapping() for the window then waits only for
+    // what is left of the answer, if anything.
+    virtual void requestFrameBeforeMapping(QWidget *window) = 0;
+
     // Whether the window manager frames windows without declaring the frame (i3): it shows only
     // in where the window manager puts the window.
     virtual bool framesUndeclared() = 0;

@@ -122,6 +122,21 @@ void TestWindows::frameAskedOncePerKind()
     QCOMPARE(windows->expectedFrame(window.get()), QMargins(0, 32, 0, 8));
     QCOMPARE(windows->expectedFrame(window.get()), QMargins(0, 32, 0, 8));
     QCOMPARE(system->requests.count(QStringLiteral("askFrame window")), 2);
+
+    // Asked ahead only for a kind not answered for yet; the answer is then waited for where the
+    // window is placed.
+    QWidget tool(nullptr, Qt::Tool);
+    tool.setObjectName(QStringLiteral("tool"));
+    tool.setFixedSize(kSize);
+    system->frameBeforeMapping = QMargins(1, 18, 1, 1);
+    system->requests.clear();
+    windows->askFrameAhead(&dialogB);
+    QVERIFY(system->requests.isEmpty());
+    windows->askFrameAhead(&tool);
+    windows->sizeAndCentre(&tool);
+    QCOMPARE(system->requests, QStringList({QStringLiteral("requestFrame tool 200x100"),
+                                            QStringLiteral("askFrame tool")}));
+    QCOMPARE(windows->expectedFrame(&tool), QMargins(1, 18, 1, 1));
 }
 
 void TestWindows::showsInPlace_data()

@@ -217,14 +217,24 @@ bool X11WindowSystem::supports(Atom feature) const
                     m_atoms[feature]);
 }
 
-std::optional<QMargins> X11WindowSystem::askFrameBeforeMapping(QWidget *window)
+void X11WindowSystem::requestFrameBeforeMapping(QWidget *window)
 {
     if (m_frameRequestUnanswered || !supports(NetRequestFrameExtents))
-        return std::nullopt;
-    sendToRoot(m_connection, idOf(window), m_atoms[NetRequestFrameExtents], {0, 0, 0, 0, 0});
+        return;
+    m_frameRequested = idOf(window);
+    m_frameRequestedSince.start();
+    sendToRoot(m_connection, m_frameRequested, m_atoms[NetRequestFrameExtents], {0, 0, 0, 0, 0});
     xcb_flush(m_connection);
-    QElapsedTimer waited;
-    waited.start();
+}
+
+std::optional<QMargins> X11WindowSystem::askFrameBeforeMapping(QWidget *window)
+{
+    if (m_frameRequested != idOf(window))
+        requestFrameBeforeMapping(window);
+    m_frameRequested = 0;
+    if (m_frameRequestUnanswered || !supports(NetRequestFrameExtents))
+        return std::nullopt;
+    const QElapsedTimer &waited = m_frameRequestedSince;
     // The window manager usually answers within a fraction of a millisecond: ask again soon,
     // then less and less often.
     unsigned long pause = 50;

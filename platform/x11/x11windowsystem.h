@@ -3,7 +3,10 @@
 
 #include "platform/windowsystem.h"
 
+#include <QElapsedTimer>
+
 #include <array>
+#include <cstdint>
 #include <memory>
 
 struct xcb_connection_t;
@@ -29,6 +32,7 @@ public:
     void moveAgain(QWidget *window, QPoint native) override;
     std::optional<QMargins> declaredFrame(QWidget *window) override;
     std::optional<QMargins> askFrameBeforeMapping(QWidget *window) override;
+    void requestFrameBeforeMapping(QWidget *window) override;
     bool framesUndeclared() override;
     std::vector<NativeMonitor> monitors() override;
     void onFrameDeclared(std::function<void(QWidget *)> declared) override;
@@ -55,6 +59,9 @@ private:
     // A window manager that once left the request for frame extents unanswered is not asked
     // again: every later window would wait as long for nothing.
     bool m_frameRequestUnanswered = false;
+    // The window whose frame was last asked for, and since when.
+    std::uint32_t m_frameRequested = 0;
+    QElapsedTimer m_frameRequestedSince;
     std::unique_ptr<FrameWatcher> m_watcher;
 };
 

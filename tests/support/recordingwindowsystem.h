@@ -57,6 +57,17 @@ public:
         record(QStringLiteral("askFrame"), window);
         return frameBeforeMapping;
     }
+    // With the size and the stay-on-top flag the window has when asked: the window manager's
+    // answer depends on both.
+    void requestFrameBeforeMapping(QWidget *window) override
+    {
+        const bool onTop = window->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        record(QStringLiteral("requestFrame"), window,
+               QStringLiteral("%1x%2%3")
+                   .arg(window->width())
+                   .arg(window->height())
+                   .arg(onTop ? QStringLiteral(" on top") : QString()));
+    }
     bool framesUndeclared() override { return undeclaredFrames; }
     std::vector<platform::NativeMonitor> monitors() override { return {}; }
     void onFrameDeclared(std::function<void(QWidget *)> declared) override
