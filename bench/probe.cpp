@@ -451,6 +451,29 @@ double median(std::vector<double> values)
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+// The value below which the given share of the values lies, between neighbours where it falls
+// between two.
+double quantile(std::vector<double> values, double share)
+{
+    std::sort(values.begin(), values.end());
+    const double at = share * static_cast<double>(values.size() - 1);
+    const auto below = static_cast<std::size_t>(at);
+    const std::size_t above = std::min(below + 1, values.size() - 1);
+    return values[below] + (values[above] - values[below]) * (at - static_cast<double>(below));
+}
+
+// Each round's figure over another program's in the same round. The programs of a round run one
+// after the other, so what slows a whole round down (the machine's load coming and going)
+// cancels out, where the ratio of two medians keeps it.
+std::vector<double> roundByRound(const std::vector<double> &mine, const std::vector<double> &other)
+{
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < std::min(mine.size(), other.size()); ++i)
+        if (other[i] > 0)
+            ratios.push_back(mine[i] / other[i]);
+    return ratios;
+}
+
 const std::vector<std::string> kFigures = {
     "launch: mapped (ms)", "launch: drawn (ms)", "Create: cold (ms)",
     "Create: warm (ms)",   "Return: back (ms)",  "peak RSS (MiB)",
@@ -563,6 +586,33 @@ int run(const Options &options)
     }
     for (const std::string &peer : options.absent)
         std::printf("| launch: mapped (ms) | %s | absent | | | |\n", peer.c_str());
+
+    // The first frame again, round by round: the median of the rounds' ratios, and the middle
+    // half of them. Against plorvik too for the other builds of it measured alongside.
+    const std::string drawn = "launch: drawn (ms)";
+    std::printf(
+        "\nLaunch to the first frame drawn, round by round (each round's time over the other "
+        "program's in the same round; median, and the middle half of the rounds):\n\n");
+    std::printf("| program | × qt-window | middle half | × plorvik | middle half |\n");
+    std::printf("|---|---:|---|---:|---|\n");
+    const auto column = [&](const std::string &name, const std::string &other) -> std::string {
+        if (name == other || !results.count(other) || !results[other].count(drawn))
+            return " | ";
+        const auto ratios = roundByRound(results[name][drawn], results[other][drawn]);
+        if (ratios.empty())
+            return " | ";
+        return format(median(ratios), 2) + "× | " + format(quantile(ratios, 0.25), 2) + "–" +
+               format(quantile(ratios, 0.75), 2) + "×";
+    };
+    for (const Subject &subject : options.subjects) {
+        if (subject.name == "qt-window" || subject.name.rfind("xlib", 0) == 0 ||
+            results[subject.name][drawn].empty())
+            continue;
+        const bool build = subject.kind == Kind::Window;
+        std::printf("| %s | %s | %s |\n", subject.name.c_str(),
+                    column(subject.name, "qt-window").c_str(),
+                    build ? column(subject.name, "plorvik").c_str() : " | ");
+    }
     std::printf("\n%zu rounds, %d Create cycles each (the first cold).",
                 static_cast<std::size_t>(options.rounds), options.cycles);
     std::printf(" Resident set after many Create cycles (KiB):\n\n");

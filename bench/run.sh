@@ -76,5 +76,8 @@ if [ "$smoke" -eq 1 ]; then
     # plorvik's start against both Qt floors and the raw Xlib window, read off the same run
     grep -Eq "^\| launch: drawn \(ms\) \| plorvik \|( [0-9.]+ \|){3} [0-9.]+× \| [0-9.]+× \| \+-?[0-9.]+ ms \|" \
         "$work/table.md" || { echo "no launch ratios for plorvik" >&2; exit 1; }
+    # and round by round, with the spread of the rounds
+    grep -Eq "^\| plorvik \| [0-9.]+× \| [0-9.]+–[0-9.]+× \|" "$work/table.md" ||
+        { echo "no round-by-round ratio for plorvik" >&2; exit 1; }
     [ "$machine_font_count" -gt 0 ] || { echo "no fonts counted" >&2; exit 1; }
 fi
