@@ -234,15 +234,15 @@ std::optional<QMargins> X11WindowSystem::askFrameBeforeMapping(QWidget *window)
     m_frameRequested = 0;
     if (m_frameRequestUnanswered || !supports(NetRequestFrameExtents))
         return std::nullopt;
-    const QElapsedTimer &waited = m_frameRequestedSince;
-    // The window manager usually answers within a fraction of a millisecond: ask again soon,
-    // then less and less often.
-    unsigned long pause = 50;
-    while (waited.elapsed() < 250) {
+    // The window manager usually answers within a fraction of a millisecond: look again soon,
+    // then less and less often, until a quarter of a second after the question. Asked long
+    // before (the window took longer than that to build), the answer is looked for all the same.
+    for (unsigned long pause = 50;; pause = std::min(pause * 2, 1000UL)) {
         if (auto extents = declaredFrame(window))
             return extents;
+        if (m_frameRequestedSince.elapsed() >= 250)
+            break;
         QThread::usleep(pause);
-        pause = std::min(pause * 2, 1000UL);
     }
     m_frameRequestUnanswered = true;
     return std::nullopt;
