@@ -44,8 +44,9 @@ case_startup() {
     [ "$w $h" = "$CLIENT_SIZE" ] || fail "client area $w x $h"
     has_state "$main" _NET_WM_STATE_ABOVE || fail "not kept above"
     has_state "$main" _NET_WM_STATE_SKIP_TASKBAR || fail "has a taskbar button"
-    # set before the window is mapped, where the window manager takes it from
-    xprop -id "$main" _NET_WM_ICON | grep -qF 'Icon (64 x 63)' || fail "no window icon"
+    # Qt writes it when it makes the window; a window manager takes a later one as well
+    wait_for "$deadline" bash -c "xprop -id $main _NET_WM_ICON | grep -qF 'Icon (64 x 63)'" ||
+        fail "no window icon"
     read -r x y w h < <(frame_geometry "$main")
     local cx=$((2 * x + w)) cy=$((2 * y + h))
     [ $((cx - screen_width)) -ge -2 ] && [ $((cx - screen_width)) -le 2 ] ||
