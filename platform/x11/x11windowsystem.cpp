@@ -231,8 +231,10 @@ std::optional<QMargins> X11WindowSystem::askFrameBeforeMapping(QWidget *window)
 {
     if (m_frameRequested != idOf(window))
         requestFrameBeforeMapping(window);
+    // Asked only where the window manager takes the question (one look at what it offers).
+    const bool asked = m_frameRequested == idOf(window);
     m_frameRequested = 0;
-    if (m_frameRequestUnanswered || !supports(NetRequestFrameExtents))
+    if (!asked)
         return std::nullopt;
     // The window manager usually answers within a fraction of a millisecond: look again soon,
     // then less and less often, until a quarter of a second after the question. Asked long
