@@ -593,8 +593,9 @@ int run(const Options &options)
     std::printf(
         "\nLaunch to the first frame drawn, round by round (each round's time over the other "
         "program's in the same round; median, and the middle half of the rounds):\n\n");
-    std::printf("| program | × qt-window | middle half | × plorvik | middle half |\n");
-    std::printf("|---|---:|---|---:|---|\n");
+    std::printf("| program | × qt-window | middle half | × qt-layout | middle half | × plorvik | "
+                "middle half |\n");
+    std::printf("|---|---:|---|---:|---|---:|---|\n");
     const auto column = [&](const std::string &name, const std::string &other) -> std::string {
         if (name == other || !results.count(other) || !results[other].count(drawn))
             return " | ";
@@ -609,8 +610,9 @@ int run(const Options &options)
             results[subject.name][drawn].empty())
             continue;
         const bool build = subject.kind == Kind::Window;
-        std::printf("| %s | %s | %s |\n", subject.name.c_str(),
+        std::printf("| %s | %s | %s | %s |\n", subject.name.c_str(),
                     column(subject.name, "qt-window").c_str(),
+                    build ? column(subject.name, "qt-layout").c_str() : " | ",
                     build ? column(subject.name, "plorvik").c_str() : " | ");
     }
     std::printf("\n%zu rounds, %d Create cycles each (the first cold).",
@@ -679,7 +681,8 @@ int run(const Options &options)
 {
     std::fprintf(
         stderr,
-        "usage: plorvik-bench --plorvik BIN --qt-window BIN --qt-box BIN --xlib BIN\n"
+        "usage: plorvik-bench --plorvik BIN --qt-window BIN --qt-layout BIN --qt-box BIN\n"
+        "                     --xlib BIN\n"
         "                     [--rounds N] [--warmup N] [--cycles N] [--quiet MS]\n"
         "                     [--leak-at N,M] [--log FILE] [--no-peers] [--extra NAME=BIN]...\n");
     std::exit(2);
@@ -700,7 +703,8 @@ int main(int argc, char **argv)
                 usage();
             return argv[++i];
         };
-        if (arg == "--plorvik" || arg == "--qt-window" || arg == "--qt-box" || arg == "--xlib")
+        if (arg == "--plorvik" || arg == "--qt-window" || arg == "--qt-layout" ||
+            arg == "--qt-box" || arg == "--xlib")
             binaries[arg.substr(2)] = value();
         else if (arg == "--rounds")
             options.rounds = std::stoi(value());
@@ -730,13 +734,14 @@ int main(int argc, char **argv)
         } else
             usage();
     }
-    if (binaries.size() != 4 || options.rounds < 1 || options.cycles < 2 || options.warmup < 0)
+    if (binaries.size() != 5 || options.rounds < 1 || options.cycles < 2 || options.warmup < 0)
         usage();
 
     const std::string question = "Do you want to continue?\nThis is a two-line question.";
     options.subjects = {
         {"plorvik", Kind::Window, {binaries["plorvik"]}},
         {"qt-window", Kind::Window, {binaries["qt-window"]}},
+        {"qt-layout", Kind::Window, {binaries["qt-layout"]}},
         {"xlib-window", Kind::Window, {binaries["xlib"]}},
         {"qt-box", Kind::Box, {binaries["qt-box"]}},
         {"xlib-box", Kind::Box, {binaries["xlib"], "--box"}},

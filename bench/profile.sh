@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Where the time from exec to the first painted frame goes, for plorvik beside the bare Qt
-# window and the bare QMessageBox: each is started RUNS times under `perf record` (sampling
+# window, plorvik's layout in plain Qt and the bare QMessageBox: each is started RUNS times under `perf record` (sampling
 # at 5 kHz with DWARF call stacks), and bench/profile.py puts every sample of the main thread
 # into a phase by its call stack. Prints the table (Markdown) on standard output.
 #   bench/profile.sh [--machine lean|fonts|busy] [--runs N]
@@ -47,10 +47,11 @@ profile_one() {
     rm -f "$out.data"
 }
 
-mkdir -p "$work/plorvik" "$work/qt-window" "$work/qt-box"
+mkdir -p "$work/plorvik" "$work/qt-window" "$work/qt-layout" "$work/qt-box"
 for run in $(seq "$runs"); do
     profile_one plorvik "$work/plorvik/$run" "$build/app/plorvik"
     profile_one plorvik "$work/qt-window/$run" "$build/bench/bench_qt_window"
+    profile_one plorvik "$work/qt-layout/$run" "$build/bench/bench_qt_layout"
     profile_one Confirm "$work/qt-box/$run" "$build/bench/bench_qt_box"
     echo "run $run of $runs done" >&2
 done
@@ -58,4 +59,4 @@ done
 echo "Machine: $(machine_describe "$machine")"
 echo
 python3 "$root/bench/profile.py" "$hz" plorvik="$work/plorvik" qt-window="$work/qt-window" \
-    qt-box="$work/qt-box"
+    qt-layout="$work/qt-layout" qt-box="$work/qt-box"

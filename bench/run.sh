@@ -48,7 +48,7 @@ fi
 
 status=0
 "$tools/plorvik-bench" --plorvik "$plorvik" --qt-window "$tools/bench_qt_window" \
-    --qt-box "$tools/bench_qt_box" --xlib "$tools/bench_xlib" --log "$work/programs.log" \
+    --qt-layout "$tools/bench_qt_layout" --qt-box "$tools/bench_qt_box" --xlib "$tools/bench_xlib" --log "$work/programs.log" \
     "${probe_args[@]}" >"$work/table.md" &
 session_track $!
 wait $! || status=$?
@@ -64,11 +64,11 @@ fi
 if [ "$smoke" -eq 1 ]; then
     # Every program must have a row: a table with holes means a measurement went missing.
     # A peer this system lacks has its row too, saying so.
-    for name in plorvik qt-window xlib-window qt-box xlib-box zenity yad gxmessage kdialog; do
+    for name in plorvik qt-window qt-layout xlib-window qt-box xlib-box zenity yad gxmessage kdialog; do
         grep -q "^| launch: mapped (ms) | $name |" "$work/table.md" ||
             { echo "no launch figure for $name" >&2; exit 1; }
     done
-    for name in plorvik qt-window xlib-window; do
+    for name in plorvik qt-window qt-layout xlib-window; do
         grep -q "^| Create: warm (ms) | $name |" "$work/table.md" ||
             { echo "no Create figure for $name" >&2; exit 1; }
     done
@@ -77,7 +77,7 @@ if [ "$smoke" -eq 1 ]; then
     grep -Eq "^\| launch: drawn \(ms\) \| plorvik \|( [0-9.]+ \|){3} [0-9.]+× \| [0-9.]+× \| \+-?[0-9.]+ ms \|" \
         "$work/table.md" || { echo "no launch ratios for plorvik" >&2; exit 1; }
     # and round by round, with the spread of the rounds
-    grep -Eq "^\| plorvik \| [0-9.]+× \| [0-9.]+–[0-9.]+× \|" "$work/table.md" ||
+    grep -Eq "^\| plorvik \|( [0-9.]+× \| [0-9.]+–[0-9.]+× \|){2}" "$work/table.md" ||
         { echo "no round-by-round ratio for plorvik" >&2; exit 1; }
     [ "$machine_font_count" -gt 0 ] || { echo "no fonts counted" >&2; exit 1; }
 fi

@@ -35,6 +35,10 @@ int main(int argc, char **argv)
     });
     QObject::connect(exit, &QPushButton::clicked, &app, &QApplication::quit);
 
+#ifdef PLORVIK_FLOOR_FONT_FIRST
+    // Mapped only once its text can be drawn: the font is loaded before the window is shown.
+    (void)create->sizeHint();
+#endif
     window.show();
     return QApplication::exec();
 }
