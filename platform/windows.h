@@ -56,8 +56,8 @@ public:
     QMargins expectedFrame(QWidget *window);
 
     // Asks the window manager now for the frame it will put around the window, so that placing
-    // it later need not wait for the answer. The window gets its native window here: its kind
-    // (its window flags) and its size must be those it will be shown with.
+    // it later need not wait for the answer. The window's kind (its window flags) and size must
+    // be those it will be shown with; it gets no native window here.
     void askFrameAhead(QWidget *window);
 
     // Takes the window off the screen, remembering where it stood.

@@ -55,7 +55,7 @@ public:
     virtual std::optional<QMargins> askFrameBeforeMapping(QWidget *window) = 0;
 
     // Asks the same without waiting: askFrameBeforeMapping() for the window then waits only for
-    // what is left of the answer, if anything.
+    // what is left of the answer, if anything. The window gets no native window for it.
     virtual void requestFrameBeforeMapping(QWidget *window) = 0;
 
     // Whether the window manager frames windows without declaring the frame (i3): it shows only

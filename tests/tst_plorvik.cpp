@@ -167,6 +167,13 @@ void TestPlorvik::startUp()
 {
     QCOMPARE(window->windowTitle(), QStringLiteral("plorvik"));
     QCOMPARE(window->size(), QSize(layout::kClientArea.width, layout::kClientArea.height));
+    // The window manager is asked for the frame while the window is built, with the size and
+    // kind it is shown with, and the answer is waited for where the window is placed.
+    const QString size =
+        QStringLiteral("%1x%2").arg(layout::kClientArea.width).arg(layout::kClientArea.height);
+    QCOMPARE(system->requests.mid(0, 2),
+             QStringList({QStringLiteral("requestFrame Tplorvik %1 on top").arg(size),
+                          QStringLiteral("askFrame Tplorvik")}));
     QVERIFY(window->windowFlags() & Qt::WindowStaysOnTopHint);
     const QRect screen = window->screen()->availableGeometry();
     QVERIFY(qAbs(window->frameGeometry().center().x() - screen.center().x()) <= 1);

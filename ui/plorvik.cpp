@@ -10,6 +10,7 @@
 #include "widgets/radiogroups.h"
 
 #include <QButtonGroup>
+#include <QChildEvent>
 #include <QRadioButton>
 
 #include <array>
@@ -29,6 +30,35 @@ Kind checkedKind(const QButtonGroup *group, const std::array<Kind, N> &kinds)
                                                        : kinds.front();
 }
 
+// The layout gives the window its size before it builds the first control, and building the
+// controls loads the fonts, the longest step before the window can be shown: the window manager
+// is asked for the window's frame as soon as the first control comes, and answers meanwhile.
+class AskFrameWhenBuilt final : public QObject
+{
+public:
+    AskFrameWhenBuilt(QWidget *window, platform::Windows &windows)
+        : QObject(window), m_window(window), m_windows(windows)
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_window && event->type() == QEvent::ChildAdded &&
+            static_cast<QChildEvent *>(event)->child()->isWidgetType()) {
+            m_window->removeEventFilter(this);
+            m_windows.askFrameAhead(m_window);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_window;
+    platform::Windows &m_windows;
+};
+
 // Calls a handler each time the radio button becomes checked.
 template <typename Handler> void onChecked(QRadioButton *radio, Tplorvik *window, Handler handler)
 {
@@ -46,12 +76,13 @@ Tplorvik::Tplorvik(composer::Composer &commands, platform::Windows &windows, QWi
     // Before the layout gives the window its title: from Qt 6.8 on, the title's change makes Qt
     // build the window's accessible interface there and then, and keep it.
     widgets::setAccessibleRole(this, QAccessible::Window);
+    m_windows.keepOnTop(this);
+    new AskFrameWhenBuilt(this, m_windows);
     ui->setupUi(this);
     widgets::keepFixedMetrics(this);
     widgets::makeCheckedRadiosTabStops(this);
     // Column "Button 1" stands on the window itself, its frame only drawn behind it.
     widgets::setAccessibleGroup(ui->RadioGroup1, ui->Column1Group->buttons());
-    m_windows.keepOnTop(this);
     connect(ui->Button1, &QPushButton::clicked, this, &Tplorvik::Button1Click);
     connect(ui->Button2, &QPushButton::clicked, this, &Tplorvik::Button2Click);
     connect(ui->Button3, &QPushButton::clicked, this, &Tplorvik::Button3Click);

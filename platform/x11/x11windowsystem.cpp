@@ -83,6 +83,17 @@ std::optional<std::vector<std::uint32_t>> cardinals(xcb_connection_t *connection
     return std::vector<std::uint32_t>(values, values + count);
 }
 
+std::optional<QMargins> frameOf(xcb_connection_t *connection, xcb_window_t window,
+                                xcb_atom_t frameExtents)
+{
+    const auto extents = cardinals(connection, window, frameExtents, 4);
+    if (!extents)
+        return std::nullopt;
+    const auto &e = *extents; // left, right, top, bottom
+    return QMargins(static_cast<int>(e[0]), static_cast<int>(e[2]), static_cast<int>(e[1]),
+                    static_cast<int>(e[3]));
+}
+
 } // namespace
 
 // Not every window manager answers the request for frame extents before mapping (kwin does not
@@ -128,7 +139,7 @@ X11WindowSystem::X11WindowSystem(xcb_connection_t *connection) : m_connection(co
     static constexpr std::array<const char *, AtomCount> names = {
         "_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER", "_NET_WM_NAME",
         "UTF8_STRING",   "_NET_REQUEST_FRAME_EXTENTS", "_NET_FRAME_EXTENTS",       "_NET_SUPPORTED",
-        "_NET_WORKAREA",
+        "_NET_WORKAREA", "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_STATE_ABOVE",
     };
     // All asked at once, then all answers read: one round trip to the server.
     std::array<xcb_intern_atom_cookie_t, AtomCount> cookies{};
@@ -146,8 +157,10 @@ X11WindowSystem::X11WindowSystem(xcb_connection_t *connection) : m_connection(co
 
 X11WindowSystem::~X11WindowSystem()
 {
-    if (auto *application = QCoreApplication::instance())
+    if (auto *application = QCoreApplication::instance()) {
         application->removeNativeEventFilter(m_watcher.get());
+        dropStandIn();
+    }
 }
 
 // Before the window is mapped the state is a plain property, which Qt keeps when it adds its own
@@ -201,12 +214,7 @@ void X11WindowSystem::moveAgain(QWidget *window, QPoint native)
 
 std::optional<QMargins> X11WindowSystem::declaredFrame(QWidget *window)
 {
-    const auto extents = cardinals(m_connection, idOf(window), m_atoms[NetFrameExtents], 4);
-    if (!extents)
-        return std::nullopt;
-    const auto &e = *extents; // left, right, top, bottom
-    return QMargins(static_cast<int>(e[0]), static_cast<int>(e[2]), static_cast<int>(e[1]),
-                    static_cast<int>(e[3]));
+    return frameOf(m_connection, idOf(window), m_atoms[NetFrameExtents]);
 }
 
 // Whether the window manager offers this part of EWMH, as it lists them on the root window now:
@@ -217,30 +225,105 @@ bool X11WindowSystem::supports(Atom feature) const
                     m_atoms[feature]);
 }
 
+// What a window manager frames a window by: its type, its state (some draw windows kept on top
+// otherwise), its class (which rules name windows by) and whether it can be resized. A plain
+// window of Qt's, without flags of its own, carries no more than this where the frame is
+// concerned; a window of any other kind is asked about when it is placed.
+std::uint32_t X11WindowSystem::makeStandIn(QWidget *window)
+{
+    constexpr Qt::WindowFlags plain = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                      Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint |
+                                      Qt::WindowFullscreenButtonHint | Qt::WindowStaysOnTopHint;
+    if (!window->isWindow() || window->windowType() != Qt::Window ||
+        (window->windowFlags() & ~plain) != Qt::WindowFlags())
+        return 0;
+    const qreal ratio = window->devicePixelRatioF();
+    const auto native = [ratio](int length) {
+        return static_cast<std::uint16_t>(std::clamp(qRound(length * ratio), 1, 0x7fff));
+    };
+    const std::uint16_t width = native(window->width());
+    const std::uint16_t height = native(window->height());
+    const xcb_window_t id = xcb_generate_id(m_connection);
+    xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, id, rootOf(m_connection), 0, 0, width,
+                      height, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+    const auto atoms = [this, id](xcb_atom_t property, std::vector<xcb_atom_t> values) {
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, id, property, XCB_ATOM_ATOM, 32,
+                            static_cast<std::uint32_t>(values.size()), values.data());
+    };
+    atoms(m_atoms[NetWmWindowType], {m_atoms[NetWmWindowTypeNormal]});
+    if (window->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+        atoms(m_atoms[NetWmState], {m_atoms[NetWmStateAbove]});
+    // The instance and class Qt names its windows by: the name the program was started by, and
+    // the application's name.
+    QByteArray wmClass =
+        qEnvironmentVariableIsSet("RESOURCE_NAME")
+            ? qgetenv("RESOURCE_NAME")
+            : QCoreApplication::arguments().value(0).section(u'/', -1).toLocal8Bit();
+    wmClass += '\0' + QCoreApplication::applicationName().toLocal8Bit() + '\0';
+    xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING,
+                        8, static_cast<std::uint32_t>(wmClass.size()), wmClass.constData());
+    if (window->minimumSize() == window->maximumSize()) {
+        // WM_SIZE_HINTS: flags, four unused, the least size, the largest, and the rest unset.
+        constexpr std::uint32_t minimumAndMaximum = 16 | 32;
+        std::array<std::uint32_t, 18> hints{};
+        hints[0] = minimumAndMaximum;
+        hints[5] = hints[7] = width;
+        hints[6] = hints[8] = height;
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_NORMAL_HINTS,
+                            XCB_ATOM_WM_SIZE_HINTS, 32, static_cast<std::uint32_t>(hints.size()),
+                            hints.data());
+    }
+    return id;
+}
+
+void X11WindowSystem::dropStandIn()
+{
+    if (m_standIn != 0) {
+        xcb_destroy_window(m_connection, m_standIn);
+        xcb_flush(m_connection);
+    }
+    m_standIn = 0;
+    m_standInFor.clear();
+}
+
 void X11WindowSystem::requestFrameBeforeMapping(QWidget *window)
 {
+    dropStandIn();
     if (m_frameRequestUnanswered || !supports(NetRequestFrameExtents))
         return;
-    m_frameRequested = idOf(window);
+    m_standIn = makeStandIn(window);
+    if (m_standIn == 0)
+        return;
+    m_standInFor = window;
     m_frameRequestedSince.start();
-    sendToRoot(m_connection, m_frameRequested, m_atoms[NetRequestFrameExtents], {0, 0, 0, 0, 0});
+    sendToRoot(m_connection, m_standIn, m_atoms[NetRequestFrameExtents], {0, 0, 0, 0, 0});
     xcb_flush(m_connection);
 }
 
 std::optional<QMargins> X11WindowSystem::askFrameBeforeMapping(QWidget *window)
 {
-    if (m_frameRequested != idOf(window))
-        requestFrameBeforeMapping(window);
+    if (m_standIn != 0 && m_standInFor == window) {
+        const auto frame = awaitFrame(m_standIn);
+        dropStandIn();
+        return frame;
+    }
+    dropStandIn();
     // Asked only where the window manager takes the question (one look at what it offers).
-    const bool asked = m_frameRequested == idOf(window);
-    m_frameRequested = 0;
-    if (!asked)
+    if (m_frameRequestUnanswered || !supports(NetRequestFrameExtents))
         return std::nullopt;
-    // The window manager usually answers within a fraction of a millisecond: look again soon,
-    // then less and less often, until a quarter of a second after the question. Asked long
-    // before (the window took longer than that to build), the answer is looked for all the same.
+    m_frameRequestedSince.start();
+    sendToRoot(m_connection, idOf(window), m_atoms[NetRequestFrameExtents], {0, 0, 0, 0, 0});
+    xcb_flush(m_connection);
+    return awaitFrame(idOf(window));
+}
+
+// The window manager usually answers within a fraction of a millisecond: look again soon, then
+// less and less often, until a quarter of a second after the question. Asked long before (the
+// window took longer than that to build), the answer is looked for all the same.
+std::optional<QMargins> X11WindowSystem::awaitFrame(std::uint32_t window)
+{
     for (unsigned long pause = 50;; pause = std::min(pause * 2, 1000UL)) {
-        if (auto extents = declaredFrame(window))
+        if (auto extents = frameOf(m_connection, window, m_atoms[NetFrameExtents]))
             return extents;
         if (m_frameRequestedSince.elapsed() >= 250)
             break;

@@ -4,6 +4,8 @@
 #include "platform/windowsystem.h"
 
 #include <QElapsedTimer>
+#include <QPointer>
+#include <QWidget>
 
 #include <array>
 #include <cstdint>
@@ -47,20 +49,28 @@ public:
         NetFrameExtents,
         NetSupported,
         NetWorkarea,
+        NetWmWindowType,
+        NetWmWindowTypeNormal,
+        NetWmStateAbove,
         AtomCount
     };
 
 private:
     explicit X11WindowSystem(xcb_connection_t *connection);
     bool supports(Atom feature) const;
+    std::uint32_t makeStandIn(QWidget *window);
+    void dropStandIn();
+    std::optional<QMargins> awaitFrame(std::uint32_t window);
 
     xcb_connection_t *m_connection;
     std::array<std::uint32_t, AtomCount> m_atoms{};
     // A window manager that once left the request for frame extents unanswered is not asked
     // again: every later window would wait as long for nothing.
     bool m_frameRequestUnanswered = false;
-    // The window whose frame was last asked for, and since when.
-    std::uint32_t m_frameRequested = 0;
+    // A window asked about ahead is stood in for by a native window of its own kind that is never
+    // mapped: the widget's own native window is made only when it is placed, once it is built.
+    QPointer<QWidget> m_standInFor;
+    std::uint32_t m_standIn = 0;
     QElapsedTimer m_frameRequestedSince;
     std::unique_ptr<FrameWatcher> m_watcher;
 };
