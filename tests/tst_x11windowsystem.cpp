@@ -42,10 +42,9 @@ bool anyFramed(const QSet<xcb_window_t> &windows)
         &std::free);
     for (xcb_window_t window : windows) {
         std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> frame(
-            xcb_get_property_reply(c,
-                                   xcb_get_property(c, 0, window, atom ? atom->atom : 0,
-                                                    XCB_ATOM_CARDINAL, 0, 4),
-                                   nullptr),
+            xcb_get_property_reply(
+                c, xcb_get_property(c, 0, window, atom ? atom->atom : 0, XCB_ATOM_CARDINAL, 0, 4),
+                nullptr),
             &std::free);
         if (frame && xcb_get_property_value_length(frame.get()) == 16)
             return true;
@@ -107,7 +106,8 @@ void TestX11WindowSystem::frameBeforeMapping()
         // Asked about without a native window of its own (that is made when it is placed), and
         // answered meanwhile.
         QVERIFY(!window.testAttribute(Qt::WA_WState_Created));
-        QTRY_VERIFY_WITH_TIMEOUT(anyFramed(topLevelWindows() - windowsBefore), 10000);
+        QVERIFY(
+            QTest::qWaitFor([&] { return anyFramed(topLevelWindows() - windowsBefore); }, 10000));
     }
     QThread::msleep(static_cast<unsigned long>(buildingMs));
     const auto frame = system->askFrameBeforeMapping(&window);
@@ -119,7 +119,7 @@ void TestX11WindowSystem::frameBeforeMapping()
     QCOMPARE(topLevelWindows() - windowsBefore, QSet<xcb_window_t>({xcb_window_t(window.winId())}));
 
     window.show();
-    QTRY_VERIFY_WITH_TIMEOUT(system->declaredFrame(&window).has_value(), 10000);
+    QVERIFY(QTest::qWaitFor([&] { return system->declaredFrame(&window).has_value(); }, 10000));
     QCOMPARE(*system->declaredFrame(&window), *frame);
 }
 

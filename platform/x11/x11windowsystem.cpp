@@ -137,9 +137,18 @@ std::unique_ptr<X11WindowSystem> X11WindowSystem::connect()
 X11WindowSystem::X11WindowSystem(xcb_connection_t *connection) : m_connection(connection)
 {
     static constexpr std::array<const char *, AtomCount> names = {
-        "_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER", "_NET_WM_NAME",
-        "UTF8_STRING",   "_NET_REQUEST_FRAME_EXTENTS", "_NET_FRAME_EXTENTS",       "_NET_SUPPORTED",
-        "_NET_WORKAREA", "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_STATE_ABOVE",
+        "_NET_WM_STATE",
+        "_NET_WM_STATE_SKIP_TASKBAR",
+        "_NET_WM_STATE_SKIP_PAGER",
+        "_NET_WM_NAME",
+        "UTF8_STRING",
+        "_NET_REQUEST_FRAME_EXTENTS",
+        "_NET_FRAME_EXTENTS",
+        "_NET_SUPPORTED",
+        "_NET_WORKAREA",
+        "_NET_WM_WINDOW_TYPE",
+        "_NET_WM_WINDOW_TYPE_NORMAL",
+        "_NET_WM_STATE_ABOVE",
     };
     // All asked at once, then all answers read: one round trip to the server.
     std::array<xcb_intern_atom_cookie_t, AtomCount> cookies{};
