@@ -18,20 +18,36 @@ xcb_connection_t *connection()
     return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
 }
 
-// The windows at the top of the X server's tree, plorvik's and the window manager's.
-QSet<xcb_window_t> topLevelWindows()
+// The windows at the top of the X server's tree that carry this program's class: its own, not
+// the window manager's or a panel's.
+QSet<xcb_window_t> ownTopLevelWindows()
 {
     xcb_connection_t *c = connection();
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
     std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> tree(
         xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr), &std::free);
     QSet<xcb_window_t> found;
-    if (tree) {
-        const xcb_window_t *children = xcb_query_tree_children(tree.get());
-        found = QSet<xcb_window_t>(children, children + xcb_query_tree_children_length(tree.get()));
+    if (!tree)
+        return found;
+    const QByteArray instance =
+        QCoreApplication::arguments().value(0).section(u'/', -1).toLocal8Bit();
+    const xcb_window_t *children = xcb_query_tree_children(tree.get());
+    for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
+        std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> wmClass(
+            xcb_get_property_reply(
+                c, xcb_get_property(c, 0, children[i], XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 256),
+                nullptr),
+            &std::free);
+        if (!wmClass)
+            continue;
+        const QByteArray value(static_cast<const char *>(xcb_get_property_value(wmClass.get())),
+                               xcb_get_property_value_length(wmClass.get()));
+        if (value.split('\0').value(0) == instance)
+            found.insert(children[i]);
     }
     return found;
 }
+
 // Whether the window manager has declared a frame for one of these windows.
 bool anyFramed(const QSet<xcb_window_t> &windows)
 {
@@ -61,8 +77,9 @@ class TestX11WindowSystem : public QObject
 
 private slots:
     void initTestCase();
-    void frameBeforeMapping_data();
-    void frameBeforeMapping();
+    void answerAhead_data();
+    void answerAhead();
+    void frameAroundWindow();
 
 private:
     std::unique_ptr<platform::x11::X11WindowSystem> system;
@@ -77,47 +94,59 @@ void TestX11WindowSystem::initTestCase()
     first.winId();
 }
 
-void TestX11WindowSystem::frameBeforeMapping_data()
+void TestX11WindowSystem::answerAhead_data()
 {
-    QTest::addColumn<bool>("askedAhead");
     QTest::addColumn<bool>("onTop");
     QTest::addColumn<int>("buildingMs");
-    QTest::newRow("asked when placed") << false << false << 0;
-    QTest::newRow("asked ahead") << true << false << 0;
-    QTest::newRow("asked ahead, kept on top") << true << true << 0;
+    QTest::newRow("plain") << false << 0;
+    QTest::newRow("kept on top") << true << 0;
     // The window took longer to build than the window manager is given to answer: the answer,
     // there long since, is still taken.
-    QTest::newRow("asked ahead, built slowly") << true << false << 400;
+    QTest::newRow("built slowly") << false << 400;
 }
 
-// The frame openbox will put around the window: a title bar above, borders no wider than it; the
-// one it then puts around the window when it maps it.
-void TestX11WindowSystem::frameBeforeMapping()
+// Asked ahead, the window manager answers for the window before it has a native window, with
+// the frame it gives a window of that kind asked about when it is placed; and nothing asked
+// with is left behind.
+void TestX11WindowSystem::answerAhead()
 {
-    QFETCH(bool, askedAhead);
     QFETCH(bool, onTop);
     QFETCH(int, buildingMs);
+    const auto make = [onTop](QWidget &window) {
+        window.setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+        window.setFixedSize(200, 100);
+    };
     QWidget window;
-    window.setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
-    window.setFixedSize(200, 100);
-    const QSet<xcb_window_t> windowsBefore = topLevelWindows();
-    if (askedAhead) {
-        system->requestFrameBeforeMapping(&window);
-        // Asked about without a native window of its own (that is made when it is placed), and
-        // answered meanwhile.
-        QVERIFY(!window.testAttribute(Qt::WA_WState_Created));
-        QVERIFY(
-            QTest::qWaitFor([&] { return anyFramed(topLevelWindows() - windowsBefore); }, 10000));
-    }
+    make(window);
+    const QSet<xcb_window_t> windowsBefore = ownTopLevelWindows();
+    system->requestFrameBeforeMapping(&window);
+    QVERIFY(!window.testAttribute(Qt::WA_WState_Created));
+    QVERIFY(
+        QTest::qWaitFor([&] { return anyFramed(ownTopLevelWindows() - windowsBefore); }, 10000));
     QThread::msleep(static_cast<unsigned long>(buildingMs));
+    const auto ahead = system->askFrameBeforeMapping(&window);
+    QVERIFY(ahead);
+    QCOMPARE(ownTopLevelWindows() - windowsBefore,
+             QSet<xcb_window_t>({xcb_window_t(window.winId())}));
+
+    QWidget twin;
+    make(twin);
+    const auto whenPlaced = system->askFrameBeforeMapping(&twin);
+    QVERIFY(whenPlaced);
+    QCOMPARE(*ahead, *whenPlaced);
+}
+
+// The frame openbox will put around a window: a title bar above, borders no wider than it; the
+// one it then puts around the window when it maps it.
+void TestX11WindowSystem::frameAroundWindow()
+{
+    QWidget window;
+    window.setFixedSize(200, 100);
     const auto frame = system->askFrameBeforeMapping(&window);
     QVERIFY(frame);
     QVERIFY(frame->top() > frame->bottom());
     QVERIFY(frame->left() >= 0 && frame->left() < frame->top());
     QVERIFY(!window.isVisible());
-    // Nothing asked with is left behind: the window's own native window is the only new one.
-    QCOMPARE(topLevelWindows() - windowsBefore, QSet<xcb_window_t>({xcb_window_t(window.winId())}));
-
     window.show();
     QVERIFY(QTest::qWaitFor([&] { return system->declaredFrame(&window).has_value(); }, 10000));
     QCOMPARE(*system->declaredFrame(&window), *frame);

@@ -149,6 +149,7 @@ X11WindowSystem::X11WindowSystem(xcb_connection_t *connection) : m_connection(co
         "_NET_WM_WINDOW_TYPE",
         "_NET_WM_WINDOW_TYPE_NORMAL",
         "_NET_WM_STATE_ABOVE",
+        "_MOTIF_WM_HINTS",
     };
     // All asked at once, then all answers read: one round trip to the server.
     std::array<xcb_intern_atom_cookie_t, AtomCount> cookies{};
@@ -235,16 +236,16 @@ bool X11WindowSystem::supports(Atom feature) const
 }
 
 // What a window manager frames a window by: its type, its state (some draw windows kept on top
-// otherwise), its class (which rules name windows by) and whether it can be resized. A plain
-// window of Qt's, without flags of its own, carries no more than this where the frame is
-// concerned; a window of any other kind is asked about when it is placed.
+// otherwise), its class (which rules name windows by), the decorations and functions it asks
+// for in Motif's terms and whether it can be resized. The stand-in carries these as Qt writes
+// them for a window with Qt's usual title bar and buttons; a window of any other kind is asked
+// about when it is placed.
 std::uint32_t X11WindowSystem::makeStandIn(QWidget *window)
 {
-    constexpr Qt::WindowFlags plain = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+    constexpr Qt::WindowFlags usual = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                       Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint |
-                                      Qt::WindowFullscreenButtonHint | Qt::WindowStaysOnTopHint;
-    if (!window->isWindow() || window->windowType() != Qt::Window ||
-        (window->windowFlags() & ~plain) != Qt::WindowFlags())
+                                      Qt::WindowFullscreenButtonHint;
+    if (!window->isWindow() || (window->windowFlags() & ~Qt::WindowStaysOnTopHint) != usual)
         return 0;
     const qreal ratio = window->devicePixelRatioF();
     const auto native = [ratio](int length) {
@@ -262,6 +263,12 @@ std::uint32_t X11WindowSystem::makeStandIn(QWidget *window)
     atoms(m_atoms[NetWmWindowType], {m_atoms[NetWmWindowTypeNormal]});
     if (window->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
         atoms(m_atoms[NetWmState], {m_atoms[NetWmStateAbove]});
+    // Motif's hints: functions and decorations given; resize, move, minimize, maximize and
+    // close; border, resize handles, title, menu, minimize and maximize buttons.
+    const std::array<std::uint32_t, 5> motif = {1 | 2, 0x3e, 0x7e, 0, 0};
+    xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, id, m_atoms[MotifWmHints],
+                        m_atoms[MotifWmHints], 32, static_cast<std::uint32_t>(motif.size()),
+                        motif.data());
     // The instance and class Qt names its windows by: the name the program was started by, and
     // the application's name.
     QByteArray wmClass =

@@ -52,6 +52,7 @@ public:
         NetWmWindowType,
         NetWmWindowTypeNormal,
         NetWmStateAbove,
+        MotifWmHints,
         AtomCount
     };
 
