@@ -28,7 +28,6 @@ private slots:
     void initTestCase();
     void desktopStyleKept();
     void fixedMetricsForEveryControl();
-    void windowIconIsThePicture();
 };
 
 void TestLook::initTestCase()
@@ -65,25 +64,6 @@ void TestLook::fixedMetricsForEveryControl()
              QApplication::palette().color(QPalette::Button));
     QWidget other;
     QCOMPARE(drawnBy(other), QStringLiteral("windows"));
-}
-
-// The window icon built into the program is the picture in the source, pixel for pixel, and
-// the application's icon.
-void TestLook::windowIconIsThePicture()
-{
-    const QImage picture(QStringLiteral(PLORVIK_WINDOW_ICON));
-    QVERIFY(!picture.isNull());
-    const QIcon icon = widgets::windowIcon();
-    const QList<QSize> sizes = icon.availableSizes();
-    QCOMPARE(sizes, QList<QSize>({QSize(64, 63)}));
-    const QImage shown = icon.pixmap(sizes.front()).toImage();
-    QCOMPARE(shown.size(), picture.size());
-    int differing = 0;
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
-            differing += shown.pixel(x, y) != picture.pixel(x, y) ? 1 : 0;
-    QCOMPARE(differing, 0);
-    QCOMPARE(QApplication::windowIcon().availableSizes(), sizes);
 }
 
 QTEST_MAIN(TestLook)

@@ -3,13 +3,10 @@
 
 #include "core/fontname.h"
 #include "platform/desktop.h"
-#include "windowicon.h"
 
 #include <QApplication>
 #include <QIcon>
-#include <QImage>
 #include <QPalette>
-#include <QPixmap>
 #include <QProxyStyle>
 #include <QScreen>
 #include <QStyleFactory>
@@ -140,14 +137,6 @@ bool isFixedStyle(const QStyle *style)
 
 } // namespace
 
-QIcon windowIcon()
-{
-    // The pixels are the program's own and live as long as it does: no copy.
-    const QImage image(kWindowIconRgb, kWindowIconWidth, kWindowIconHeight, kWindowIconWidth * 3,
-                       QImage::Format_RGB888);
-    return QIcon(QPixmap::fromImage(image));
-}
-
 void applyLook(QApplication &app)
 {
     if (dynamic_cast<const Look *>(QApplication::style()))
@@ -176,7 +165,7 @@ void applyLook(QApplication &app)
             QApplication::setFont(font);
         }
     }
-    QApplication::setWindowIcon(windowIcon());
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/plorvik/plorvik.png")));
 }
 
 void keepFixedMetrics(QWidget *form)

@@ -2,7 +2,6 @@
 #pragma once
 
 class QApplication;
-class QIcon;
 class QWidget;
 
 namespace widgets {
@@ -10,9 +9,6 @@ namespace widgets {
 // The look of every plorvik window: the desktop's own style, colours and icons, as Qt picks
 // them for the desktop plorvik runs on, and the window icon.
 void applyLook(QApplication &app);
-
-// The window icon every plorvik window carries: a fixed 64 x 63 picture.
-QIcon windowIcon();
 
 // Draws the form and every control in it with a style whose metrics do not depend on the
 // desktop, in the desktop's colours: for a form laid out in fixed pixels, which a desktop's
