@@ -1,18 +1,17 @@
 // SPDX-License-Identifier: MIT
 // The same round trip as plorvik's with plain Qt: a window of plorvik's size whose Create button
 // steps it aside for a QMessageBox and brings it back. Create and Exit sit where plorvik has them.
+#include "roundtrip.h"
+
 #include <layout.h>
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QWidget>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    // The window is hidden while the box is up: closing the box must not end the program.
-    QApplication::setQuitOnLastWindowClosed(false);
 
     QWidget window;
     window.setWindowTitle(QStringLiteral("plorvik"));
@@ -25,15 +24,7 @@ int main(int argc, char **argv)
     auto *create = place(QStringLiteral("Create"), layout::kButton1);
     auto *exit = place(QStringLiteral("Exit"), layout::kButton2);
 
-    QObject::connect(create, &QPushButton::clicked, &window, [&window] {
-        window.hide();
-        QMessageBox::question(
-            nullptr, QStringLiteral("Confirm"),
-            QStringLiteral("Do you want to continue?\nThis is a two-line question."),
-            QMessageBox::Yes | QMessageBox::No);
-        window.show();
-    });
-    QObject::connect(exit, &QPushButton::clicked, &app, &QApplication::quit);
+    makeRoundTrip(window, create, exit);
 
 #ifdef PLORVIK_FLOOR_FONT_FIRST
     // Mapped only once its text can be drawn: the font is loaded before the window is shown.

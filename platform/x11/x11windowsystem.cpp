@@ -311,8 +311,13 @@ void X11WindowSystem::requestFrameBeforeMapping(QWidget *window)
     if (m_standIn == 0)
         return;
     m_standInFor = window;
+    requestFrame(m_standIn);
+}
+
+void X11WindowSystem::requestFrame(std::uint32_t window)
+{
     m_frameRequestedSince.start();
-    sendToRoot(m_connection, m_standIn, m_atoms[NetRequestFrameExtents], {0, 0, 0, 0, 0});
+    sendToRoot(m_connection, window, m_atoms[NetRequestFrameExtents], {0, 0, 0, 0, 0});
     xcb_flush(m_connection);
 }
 
@@ -327,9 +332,7 @@ std::optional<QMargins> X11WindowSystem::askFrameBeforeMapping(QWidget *window)
     // Asked only where the window manager takes the question (one look at what it offers).
     if (m_frameRequestUnanswered || !supports(NetRequestFrameExtents))
         return std::nullopt;
-    m_frameRequestedSince.start();
-    sendToRoot(m_connection, idOf(window), m_atoms[NetRequestFrameExtents], {0, 0, 0, 0, 0});
-    xcb_flush(m_connection);
+    requestFrame(idOf(window));
     return awaitFrame(idOf(window));
 }
 

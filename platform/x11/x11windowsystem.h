@@ -61,6 +61,7 @@ private:
     bool supports(Atom feature) const;
     std::uint32_t makeStandIn(QWidget *window);
     void dropStandIn();
+    void requestFrame(std::uint32_t window);
     std::optional<QMargins> awaitFrame(std::uint32_t window);
 
     xcb_connection_t *m_connection;
