@@ -9,7 +9,10 @@ if [ "${1:-}" = --desktop ]; then
     desktop=$2
     shift 2
     source "$(dirname "$0")/../scripts/desktops.sh"
-    start_desktop "$desktop" || { echo "SKIPPED: $desktop: $desktop_unavailable"; exit 77; }
+    # The desktop's programs, and the services its session bus starts, write to a log of their
+    # own: none of them may hold the test's output open after the test has ended.
+    start_desktop "$desktop" >"$session_dir/desktop.log" 2>&1 ||
+        { echo "SKIPPED: $desktop: $desktop_unavailable"; exit 77; }
 else
     start_xvfb
     start_openbox
