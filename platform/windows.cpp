@@ -5,8 +5,8 @@
 
 #include "core/placement.h"
 
+#include <QApplication>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
 #include <QWidget>
@@ -31,6 +31,17 @@ class QtOnly final : public WindowSystem
 public:
     bool keepOffTaskbarWhenMapped(QWidget *) override { return false; }
     void takeOffTaskbar(QWidget *) override {}
+    void putOnTaskbar(QWidget *) override {}
+    void restore(QWidget *window) override
+    {
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+        window->activateWindow();
+    }
+    Sight sightOf(QWidget *window) override
+    {
+        return window->isMinimized() ? Sight::Minimised : Sight::InSight;
+    }
+    void onSightChanged(std::function<void()>) override {}
     void writeTitle(QWidget *, const QString &) override {}
     void moveAgain(QWidget *, QPoint) override {}
     std::optional<QMargins> declaredFrame(QWidget *) override { return std::nullopt; }
@@ -151,6 +162,7 @@ public:
     }
 
     bool skipTaskbar = false;
+    bool neverMinimised = false;
     bool centreWhenFramed = false;
     std::optional<QString> caption;   // set once the window's title is ours to write
     std::optional<QRect> hiddenFrame; // where its frame stood when it was hidden
@@ -225,6 +237,32 @@ public:
             m_window->move(m_window->pos() + kept.topLeft() - frame.topLeft());
     }
 
+    // A window kept off the taskbar that the window manager takes out of sight (minimised,
+    // kept below, on another workspace) would leave nothing to click to have it back: while it
+    // is away, it is listed on the taskbar and the pager. One that is never minimised comes
+    // straight back instead.
+    void sightChanged()
+    {
+        if (!skipTaskbar || !m_window->isVisible())
+            return;
+        const Sight sight = m_windows.m_system->sightOf(m_window);
+        if (sight == Sight::Minimised && neverMinimised) {
+            m_windows.m_system->restore(m_window);
+            return;
+        }
+        const bool away = sight != Sight::InSight;
+        if (away == m_listed)
+            return;
+        m_listed = away;
+        if (away) {
+            m_windows.m_system->putOnTaskbar(m_window);
+        } else {
+            m_windows.m_system->takeOffTaskbar(m_window);
+            // Back from the taskbar as from a message: with the focus.
+            m_window->activateWindow();
+        }
+    }
+
     void applyCaption()
     {
         if (caption && m_window->testAttribute(Qt::WA_WState_Created))
@@ -237,6 +275,11 @@ protected:
         if (watched == m_window) {
             switch (event->type()) {
             case QEvent::Show: // sent just before the window is mapped
+                // A window restored from minimised is shown again as well, by the window
+                // system: it is mapped already, and what it is listed on is the window
+                // manager's to change.
+                if (event->spontaneous())
+                    break;
                 if (skipTaskbar && m_windows.m_system->keepOffTaskbarWhenMapped(m_window)) {
                     // Some window managers (openbox) give a new window the focus only if it
                     // is on the taskbar; asking for it, which Qt does once the window is
@@ -244,7 +287,12 @@ protected:
                     // control that had it when the window was hidden.
                     m_window->activateWindow();
                 }
+                m_listed = false;
                 applyCaption();
+                break;
+            case QEvent::WindowStateChange:
+                // Handled once the change is through: the window manager may still be at it.
+                QMetaObject::invokeMethod(this, &WindowKeeper::sightChanged, Qt::QueuedConnection);
                 break;
             case QEvent::WindowTitleChange:
                 applyCaption();
@@ -295,6 +343,7 @@ private:
     QPointer<QScreen> m_screen; // the one it was last centred on, where it was told one
     std::vector<Placement> m_placements;
     bool m_frameDeclared = false; // since it was last centred from scratch
+    bool m_listed = false;        // put on the taskbar while out of sight
 };
 
 Windows::Windows(std::unique_ptr<WindowSystem> system) : m_system(std::move(system))
@@ -303,11 +352,18 @@ Windows::Windows(std::unique_ptr<WindowSystem> system) : m_system(std::move(syst
         if (WindowKeeper *keeper = WindowKeeper::find(window))
             keeper->framed();
     });
+    m_system->onSightChanged([] {
+        const auto windows = QApplication::topLevelWidgets();
+        for (QWidget *window : windows)
+            if (WindowKeeper *keeper = WindowKeeper::find(window))
+                keeper->sightChanged();
+    });
 }
 
 Windows::~Windows()
 {
     m_system->onFrameDeclared({});
+    m_system->onSightChanged({});
 }
 
 WindowKeeper *Windows::keeperOf(QWidget *window)
@@ -344,6 +400,13 @@ void Windows::keepOffTaskbar(QWidget *window)
         window->setWindowFlags((window->windowFlags() & ~Qt::WindowType_Mask) | Qt::Window);
     if (window->isVisible())
         m_system->takeOffTaskbar(window);
+}
+
+void Windows::keepFromMinimising(QWidget *window)
+{
+    keeperOf(window)->neverMinimised = true;
+    window->setWindowFlag(Qt::WindowMinMaxButtonsHint, false);
+    window->setWindowFlag(Qt::WindowFullscreenButtonHint, false);
 }
 
 void Windows::keepOnTop(QWidget *window)

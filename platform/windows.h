@@ -31,7 +31,14 @@ public:
     // Keeps the window off the taskbar and the pager every time it is shown. A dialog not yet
     // shown becomes a normal window for it (it stays modal where it is): mutter puts every
     // dialog that stands over no window of its program on the taskbar, whatever it asks.
+    // While the window manager keeps the window out of sight (minimised, kept below other
+    // windows, on another workspace), it is listed on the taskbar and the pager, so that there is
+    // something to click to have it back; back, it is off them again, with the focus.
     void keepOffTaskbar(QWidget *window);
+
+    // Offers no minimising, maximising or full screen where the window manager lets a window say
+    // so, as a message box does; minimised anyway, the window comes straight back.
+    void keepFromMinimising(QWidget *window);
 
     // Keeps the window above ordinary windows. Call before the window is first shown.
     void keepOnTop(QWidget *window);

@@ -22,6 +22,13 @@ struct NativeMonitor
     QRect available; // what the window manager's work area leaves of it
 };
 
+// How the window manager shows a window that plorvik shows.
+enum class Sight {
+    InSight,
+    Minimised,
+    OutOfSight, // kept below every other window, or on a workspace other than the one shown
+};
+
 // What plorvik asks of the window system where Qt has no call for it: one implementation for
 // each protocol (X11 today). Windows are named by their widgets; an implementation asks for a
 // native window only where it speaks to one. What a system cannot do, it does not do, and what
@@ -38,6 +45,22 @@ public:
 
     // Asks the window manager to take a mapped window off the taskbar and the pager.
     virtual void takeOffTaskbar(QWidget *window) = 0;
+
+    // Asks the window manager to list a mapped window on the taskbar and the pager again: the
+    // way back to a window that the desktop keeps out of sight.
+    virtual void putOnTaskbar(QWidget *window) = 0;
+
+    // Brings back a window the window manager has minimised: in its place, raised, with the focus.
+    virtual void restore(QWidget *window) = 0;
+
+    // Whether the window manager shows a mapped window, as it says at this moment: Qt learns
+    // of a change only after the window manager has made it.
+    virtual Sight sightOf(QWidget *window) = 0;
+
+    // Calls `changed` each time the window manager may have changed what sightOf()
+    // answers for any window (a window's state or workspace, the workspace shown), for as long
+    // as this object lives; a later call replaces an earlier one.
+    virtual void onSightChanged(std::function<void()> changed) = 0;
 
     // Writes the title exactly as given, empty included, where Qt would add the application's
     // name to it.

@@ -36,6 +36,9 @@ private slots:
     void showsInPlace_data();
     void showsInPlace();
     void captionAndTaskbar();
+    void listedWhileAway_data();
+    void listedWhileAway();
+    void neverMinimised();
 
 private:
     RecordingWindowSystem *system = nullptr;
@@ -196,6 +199,73 @@ void TestWindows::captionAndTaskbar()
     windows->keepOffTaskbar(&dialog);
     QCOMPARE(dialog.windowType(), Qt::Window);
     QVERIFY(dialog.isModal());
+}
+
+void TestWindows::listedWhileAway_data()
+{
+    QTest::addColumn<platform::Sight>("away");
+    QTest::newRow("minimised") << platform::Sight::Minimised;
+    QTest::newRow("kept below or elsewhere") << platform::Sight::OutOfSight;
+}
+
+// A window kept off the taskbar that the window manager takes out of sight is listed on it
+// while away, once, and taken off it again with the focus when it is back; a window plorvik
+// hid itself, or one not kept off the taskbar, is left alone.
+void TestWindows::listedWhileAway()
+{
+    QFETCH(platform::Sight, away);
+    // Qt follows a minimising or a restoring by the window's state, the rest only the window
+    // system tells.
+    const auto go = [&](bool gone) {
+        if (away == platform::Sight::Minimised) {
+            system->sight = gone ? away : platform::Sight::InSight;
+            gone ? window->showMinimized() : window->showNormal();
+            QCoreApplication::processEvents(); // handled once the change is through
+        } else {
+            system->setSight(gone ? away : platform::Sight::InSight);
+        }
+    };
+    QWidget other;
+    other.setObjectName(QStringLiteral("other"));
+    windows->setCaption(&other, QStringLiteral("other"));
+    other.show();
+    windows->keepOffTaskbar(window.get());
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    system->requests.clear();
+
+    go(true);
+    go(true);
+    QCOMPARE(system->requests, QStringList{QStringLiteral("putOnTaskbar window")});
+    go(false);
+    QCOMPARE(system->requests, QStringList({QStringLiteral("putOnTaskbar window"),
+                                            QStringLiteral("takeOffTaskbar window")}));
+    QTRY_VERIFY(window->isActiveWindow());
+
+    system->requests.clear();
+    windows->hideInPlace(window.get());
+    system->setSight(platform::Sight::OutOfSight);
+    QVERIFY(system->requests.isEmpty());
+}
+
+// A message box offers no minimising; minimised all the same, it is brought straight back
+// rather than listed.
+void TestWindows::neverMinimised()
+{
+    QDialog dialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint);
+    dialog.setObjectName(QStringLiteral("dialog"));
+    windows->keepOffTaskbar(&dialog);
+    windows->keepFromMinimising(&dialog);
+    const Qt::WindowFlags flags = dialog.windowFlags();
+    QVERIFY(!(flags & (Qt::WindowMinMaxButtonsHint | Qt::WindowFullscreenButtonHint)));
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    system->requests.clear();
+    system->sight = platform::Sight::Minimised;
+    dialog.showMinimized();
+    QTRY_COMPARE(system->requests, QStringList{QStringLiteral("restore dialog")});
 }
 
 QTEST_MAIN(TestWindows)

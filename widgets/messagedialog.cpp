@@ -105,6 +105,7 @@ MessageDialog::MessageDialog(const DialogContent &content, platform::Windows &wi
     setAccessibleDescription(m_message);
     m_windows.keepOnTop(this);
     m_windows.keepOffTaskbar(this);
+    m_windows.keepFromMinimising(this);
 
     auto *body = new QHBoxLayout;
     body->setSpacing(style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing) * 2);

@@ -96,32 +96,52 @@ std::optional<QMargins> frameOf(xcb_connection_t *connection, xcb_window_t windo
 
 } // namespace
 
-// Not every window manager answers the request for frame extents before mapping (kwin does not
-// offer it, fluxbox offers it and stays silent), and some frame a window only after mapping it
-// without moving it; they announce the frame by setting _NET_FRAME_EXTENTS on the window.
-class FrameWatcher final : public QAbstractNativeEventFilter
+// What the window manager says of plorvik's windows by their properties. Not every window
+// manager answers the request for frame extents before mapping (kwin does not offer it, fluxbox
+// offers it and stays silent), and some frame a window only after mapping it without moving it;
+// they announce the frame by setting _NET_FRAME_EXTENTS on the window. A window's state and
+// workspace, and the workspace shown, tell whether a window is out of sight.
+class PropertyWatcher final : public QAbstractNativeEventFilter
 {
 public:
-    explicit FrameWatcher(xcb_atom_t frameExtents) : m_frameExtents(frameExtents) {}
+    PropertyWatcher(const std::array<std::uint32_t, X11WindowSystem::AtomCount> &atoms,
+                    xcb_window_t root)
+        : m_atoms(atoms), m_root(root)
+    {}
 
     std::function<void(QWidget *)> declared;
+    std::function<void()> sightChanged;
 
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
     {
-        if (eventType != "xcb_generic_event_t" || !declared)
+        if (eventType != "xcb_generic_event_t")
             return false;
         const auto *event = static_cast<const xcb_generic_event_t *>(message);
         if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
             return false;
         const auto *property = reinterpret_cast<const xcb_property_notify_event_t *>(event);
-        if (property->atom == m_frameExtents)
-            if (QWidget *window = QWidget::find(static_cast<WId>(property->window)))
-                declared(window);
+        using A = X11WindowSystem::Atom;
+        if (property->window == m_root) {
+            if (property->atom == m_atoms[A::NetCurrentDesktop] && sightChanged)
+                sightChanged();
+            return false;
+        }
+        QWidget *window = QWidget::find(static_cast<WId>(property->window));
+        if (!window)
+            return false;
+        if (property->atom == m_atoms[A::NetFrameExtents] && declared)
+            declared(window);
+        else if ((property->atom == m_atoms[A::NetWmState] ||
+                  property->atom == m_atoms[A::NetWmDesktop] ||
+                  property->atom == m_atoms[A::WmState]) &&
+                 sightChanged)
+            sightChanged();
         return false;
     }
 
 private:
-    xcb_atom_t m_frameExtents;
+    const std::array<std::uint32_t, X11WindowSystem::AtomCount> &m_atoms;
+    xcb_window_t m_root;
 };
 
 std::unique_ptr<X11WindowSystem> X11WindowSystem::connect()
@@ -150,6 +170,10 @@ X11WindowSystem::X11WindowSystem(xcb_connection_t *connection) : m_connection(co
         "_NET_WM_WINDOW_TYPE_NORMAL",
         "_NET_WM_STATE_ABOVE",
         "_MOTIF_WM_HINTS",
+        "_NET_WM_STATE_BELOW",
+        "_NET_WM_DESKTOP",
+        "_NET_CURRENT_DESKTOP",
+        "WM_STATE",
     };
     // All asked at once, then all answers read: one round trip to the server.
     std::array<xcb_intern_atom_cookie_t, AtomCount> cookies{};
@@ -161,7 +185,7 @@ X11WindowSystem::X11WindowSystem(xcb_connection_t *connection) : m_connection(co
             xcb_intern_atom_reply(connection, cookies[i], nullptr), &std::free);
         m_atoms[i] = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
     }
-    m_watcher = std::make_unique<FrameWatcher>(m_atoms[NetFrameExtents]);
+    m_watcher = std::make_unique<PropertyWatcher>(m_atoms, rootOf(connection));
     QCoreApplication::instance()->installNativeEventFilter(m_watcher.get());
 }
 
@@ -190,12 +214,62 @@ bool X11WindowSystem::keepOffTaskbarWhenMapped(QWidget *window)
 
 void X11WindowSystem::takeOffTaskbar(QWidget *window)
 {
-    constexpr std::uint32_t add = 1;
-    constexpr std::uint32_t fromAnApplication = 1;
-    sendToRoot(
-        m_connection, idOf(window), m_atoms[NetWmState],
-        {add, m_atoms[NetWmStateSkipTaskbar], m_atoms[NetWmStateSkipPager], fromAnApplication, 0});
+    setSkipStates(window, true);
+}
+
+void X11WindowSystem::putOnTaskbar(QWidget *window)
+{
+    setSkipStates(window, false);
+}
+
+// A client maps its minimised window to have it back (ICCCM 4.1.4); the window manager then puts
+// it where it stood. Qt, which does not follow a minimising it did not ask for, would not map it
+// again, but it asks for the focus once the window is mapped.
+void X11WindowSystem::restore(QWidget *window)
+{
+    xcb_map_window(m_connection, idOf(window));
     xcb_flush(m_connection);
+    window->activateWindow();
+}
+
+void X11WindowSystem::setSkipStates(QWidget *window, bool skip)
+{
+    const std::uint32_t action = skip ? 1 : 0; // add, remove
+    constexpr std::uint32_t fromAnApplication = 1;
+    sendToRoot(m_connection, idOf(window), m_atoms[NetWmState],
+               {action, m_atoms[NetWmStateSkipTaskbar], m_atoms[NetWmStateSkipPager],
+                fromAnApplication, 0});
+    xcb_flush(m_connection);
+}
+
+// Minimised where ICCCM's state is Iconic; out of sight where kept below, or on another workspace
+// than the one shown: a window on every workspace (0xFFFFFFFF), or where the window manager
+// keeps no workspaces, is on the one shown.
+Sight X11WindowSystem::sightOf(QWidget *window)
+{
+    const xcb_window_t id = idOf(window);
+    constexpr std::uint32_t iconic = 3;
+    XcbReply<xcb_get_property_reply_t> state(
+        xcb_get_property_reply(
+            m_connection,
+            xcb_get_property(m_connection, 0, id, m_atoms[WmState], m_atoms[WmState], 0, 1),
+            nullptr),
+        &std::free);
+    if (state && state->format == 32 && xcb_get_property_value_length(state.get()) >= 4 &&
+        *static_cast<const std::uint32_t *>(xcb_get_property_value(state.get())) == iconic)
+        return Sight::Minimised;
+    if (contains(atomList(m_connection, id, m_atoms[NetWmState]), m_atoms[NetWmStateBelow]))
+        return Sight::OutOfSight;
+    const auto desktop = cardinals(m_connection, id, m_atoms[NetWmDesktop], 1);
+    const auto shown = cardinals(m_connection, rootOf(m_connection), m_atoms[NetCurrentDesktop], 1);
+    if (desktop && shown && desktop->front() != 0xFFFFFFFFU && desktop->front() != shown->front())
+        return Sight::OutOfSight;
+    return Sight::InSight;
+}
+
+void X11WindowSystem::onSightChanged(std::function<void()> changed)
+{
+    m_watcher->sightChanged = std::move(changed);
 }
 
 // Qt would write its own composition of the title, which may add to the caption or fill in an

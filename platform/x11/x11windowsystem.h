@@ -15,7 +15,7 @@ struct xcb_connection_t;
 
 namespace platform::x11 {
 
-class FrameWatcher;
+class PropertyWatcher;
 
 // The X11 protocol plorvik speaks where Qt has no call for it: EWMH states, titles and frame
 // extents, over Qt's own connection to the X server.
@@ -30,6 +30,10 @@ public:
 
     bool keepOffTaskbarWhenMapped(QWidget *window) override;
     void takeOffTaskbar(QWidget *window) override;
+    void putOnTaskbar(QWidget *window) override;
+    void restore(QWidget *window) override;
+    Sight sightOf(QWidget *window) override;
+    void onSightChanged(std::function<void()> changed) override;
     void writeTitle(QWidget *window, const QString &title) override;
     void moveAgain(QWidget *window, QPoint native) override;
     std::optional<QMargins> declaredFrame(QWidget *window) override;
@@ -53,6 +57,10 @@ public:
         NetWmWindowTypeNormal,
         NetWmStateAbove,
         MotifWmHints,
+        NetWmStateBelow,
+        NetWmDesktop,
+        NetCurrentDesktop,
+        WmState,
         AtomCount
     };
 
@@ -63,6 +71,7 @@ private:
     void dropStandIn();
     void requestFrame(std::uint32_t window);
     std::optional<QMargins> awaitFrame(std::uint32_t window);
+    void setSkipStates(QWidget *window, bool skip);
 
     xcb_connection_t *m_connection;
     std::array<std::uint32_t, AtomCount> m_atoms{};
@@ -74,7 +83,7 @@ private:
     QPointer<QWidget> m_standInFor;
     std::uint32_t m_standIn = 0;
     QElapsedTimer m_frameRequestedSince;
-    std::unique_ptr<FrameWatcher> m_watcher;
+    std::unique_ptr<PropertyWatcher> m_watcher;
 };
 
 } // namespace platform::x11

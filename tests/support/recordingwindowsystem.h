@@ -20,6 +20,16 @@ public:
     QStringList requests;
     std::optional<QMargins> frameBeforeMapping;
     bool undeclaredFrames = false;
+    platform::Sight sight = platform::Sight::InSight; // of every window
+
+    // Takes the windows out of sight or brings them back, as a window manager does on its own,
+    // and says so.
+    void setSight(platform::Sight now)
+    {
+        sight = now;
+        if (m_onSightChanged)
+            m_onSightChanged();
+    }
 
     // Declares the window's frame, as a window manager does once it has framed the window.
     void declare(QWidget *window, QMargins frame)
@@ -37,6 +47,13 @@ public:
     void takeOffTaskbar(QWidget *window) override
     {
         record(QStringLiteral("takeOffTaskbar"), window);
+    }
+    void putOnTaskbar(QWidget *window) override { record(QStringLiteral("putOnTaskbar"), window); }
+    void restore(QWidget *window) override { record(QStringLiteral("restore"), window); }
+    platform::Sight sightOf(QWidget *) override { return sight; }
+    void onSightChanged(std::function<void()> changed) override
+    {
+        m_onSightChanged = std::move(changed);
     }
     void writeTitle(QWidget *window, const QString &title) override
     {
@@ -90,4 +107,5 @@ private:
 
     std::map<QWidget *, QMargins> m_declared;
     std::function<void(QWidget *)> m_onDeclared;
+    std::function<void()> m_onSightChanged;
 };

@@ -1,0 +1,146 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# What the window manager's own window states do to plorvik's windows on one desktop of the
+# matrix: minimised, kept below and sent to another workspace, the main window and the message
+# each leave a way back, and back they stand where they stood, on top, off the taskbar and
+# focused. Each state is asked for as the window manager's title bar, menu, shortcut or pager
+# asks for it (the ICCCM and EWMH requests to the root window); where the window manager does
+# not take the request, the window must stay as it was.
+# Usage: minimise.sh DESKTOP   (PLORVIK names the binary, ARTIFACTS the folder for screenshots)
+# Exits 77 when the desktop cannot run on this machine.
+source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/../../scripts/desktops.sh"
+
+desktop=$1
+
+wm_supports() {
+    xprop -root _NET_SUPPORTED | grep -q "$1"
+}
+
+# What a taskbar lists: the windows the window manager lists and does not mark to be skipped.
+on_taskbar() {
+    xprop -root _NET_CLIENT_LIST | grep -qi "$(printf '0x%x' "$1")" &&
+        ! has_state "$1" _NET_WM_STATE_SKIP_TASKBAR
+}
+
+# Where the window manager keeps no skip-pager state (fluxbox), its pager cannot be asked.
+skips_pager() {
+    wm_supports _NET_WM_STATE_SKIP_PAGER && has_state "$1" _NET_WM_STATE_SKIP_PAGER
+}
+
+listed() {
+    on_taskbar "$1" && ! skips_pager "$1"
+}
+
+unlisted() {
+    ! on_taskbar "$1" && { skips_pager "$1" || ! wm_supports _NET_WM_STATE_SKIP_PAGER; }
+}
+
+# ICCCM's state: Iconic while minimised.
+iconic() {
+    xprop -id "$1" WM_STATE | grep -q 'window state: Iconic'
+}
+
+# The window manager's iconify, as its title-bar button and its shortcut send it (ICCCM 4.1.4).
+minimise() {
+    xdotool windowminimize "$1"
+}
+
+# A taskbar's click, or a pager's: the window activated by the EWMH request.
+activate() {
+    wmctrl -i -a "$1"
+}
+
+# Back as after a message: in its place, viewable, focused, above, and off taskbar and pager.
+expect_back() {
+    local what=$1 id=$2 placed=$3
+    wait_for "$deadline" is_viewable "$id" || fail "$what: not viewable again"
+    wait_for "$deadline" stands_at "$id" "$placed" ||
+        fail "$what: at $(client_geometry "$id"), was $placed"
+    wait_for "$deadline" has_focus "$id" || fail "$what: no focus; it is on $(focused_window)"
+    wait_for "$deadline" unlisted "$id" || fail "$what: still on the taskbar or the pager"
+    [ "$desktop" = i3 ] || has_state "$id" _NET_WM_STATE_ABOVE || fail "$what: no longer on top"
+}
+
+start_desktop "$desktop" || { echo "SKIPPED: $desktop: $desktop_unavailable"; exit 77; }
+window_manager=yes
+echo "desktop: $desktop, window manager $(wm_name)"
+
+start_plorvik
+main=$(await_window plorvik)
+wait_for "$deadline" is_viewable "$main" || fail "main window not viewable"
+wait_for "$deadline" has_focus "$main" || fail "no focus at start"
+wait_for "$deadline" unlisted "$main" || fail "main window on the taskbar or the pager at start"
+# the window manager may frame and place the window a moment after mapping it
+stays_false "$watch_span" bash -c "[ \"\$(xwininfo -id $main | grep -c 'upper-left')\" = 0 ]"
+placed=$(client_geometry "$main")
+
+# The main window, minimised: listed while away, and back from the taskbar as it was. Where the
+# window manager says it allows minimising the window, it must do it; where it does not say so,
+# it may still take the request (xfwm4, metacity) or not (i3), and is given a moment.
+offers_minimise() {
+    wm_supports _NET_WM_ALLOWED_ACTIONS &&
+        xprop -id "$1" _NET_WM_ALLOWED_ACTIONS | grep -q _NET_WM_ACTION_MINIMIZE
+}
+
+offered=$(offers_minimise "$main" && echo yes || echo no)
+minimise "$main"
+if wait_for "$([ "$offered" = yes ] && echo "$deadline" || echo "$watch_span")" iconic "$main"; then
+    echo "main window: minimised (offered: $offered)"
+    wait_for "$deadline" listed "$main" || fail "minimised main window on neither taskbar nor pager"
+    activate "$main"
+    expect_back "main window after minimising" "$main" "$placed"
+else
+    [ "$offered" = no ] || fail "main window not minimised, though offered"
+    echo "main window: $desktop does not minimise it"
+    expect_back "main window not minimised" "$main" "$placed"
+fi
+
+# Kept below every other window: listed while so.
+if wm_supports _NET_WM_STATE_BELOW; then
+    wmctrl -i -r "$main" -b add,below
+    if wait_for 5 has_state "$main" _NET_WM_STATE_BELOW; then
+        echo "main window: kept below"
+        wait_for "$deadline" listed "$main" || fail "main window kept below but not listed"
+        wmctrl -i -r "$main" -b remove,below
+        wmctrl -i -r "$main" -b add,above
+        activate "$main"
+        expect_back "main window after keep-below" "$main" "$placed"
+    fi
+fi
+
+# On another workspace: listed there, and back on this one as it was.
+if wm_supports _NET_WM_DESKTOP && [ "$(xprop -root _NET_NUMBER_OF_DESKTOPS | sed -n 's/.* = //p')" -ge 2 ] 2>/dev/null; then
+    here=$(xprop -root _NET_CURRENT_DESKTOP | sed -n 's/.* = //p')
+    there=$(((here + 1) % 2))
+    wmctrl -i -r "$main" -t "$there"
+    if wait_for 5 bash -c "xprop -id $main _NET_WM_DESKTOP | grep -q '= $there\$'"; then
+        echo "main window: sent to workspace $there"
+        wait_for "$deadline" listed "$main" || fail "main window on another workspace but not listed"
+        wmctrl -i -r "$main" -t "$here"
+        activate "$main"
+        expect_back "main window back from another workspace" "$main" "$placed"
+    fi
+fi
+
+# The message, minimised: it comes straight back, and Return still answers it.
+xdotool key Tab space
+wait_for "$deadline" is_gone "$main" || fail "main window stayed on the screen"
+dialog=$(await_window Confirm)
+wait_for "$deadline" has_focus "$dialog" || fail "message not focused"
+message_at=$(client_geometry "$dialog")
+if xprop -id "$dialog" _NET_WM_ALLOWED_ACTIONS | grep -q _NET_WM_ACTION_MINIMIZE; then
+    echo "message: $desktop offers minimising it"
+fi
+minimise "$dialog"
+# It is back at once where the window manager takes the request; where it does not, it never
+# left. Either way it stands in its place with the focus and off the taskbar.
+expect_back "message after minimising" "$dialog" "$message_at"
+! iconic "$dialog" || fail "message still minimised"
+xdotool key Return
+wait_for "$deadline" is_gone "$dialog" || fail "Return left the message open"
+wait_for "$deadline" is_viewable "$main" || fail "main window did not come back"
+expect_back "main window after the message" "$main" "$placed"
+
+exit_by_click
+echo "PASS: $desktop"
