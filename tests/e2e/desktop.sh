@@ -20,28 +20,6 @@ stacked_above() {
         "$(printf '%s\n' "$order" | grep -nx "$lower" | cut -d: -f1)" ]
 }
 
-# The taskbar shows the windows that the window manager lists and does not mark to be skipped:
-# the panels read exactly these two properties, which the window manager keeps.
-on_taskbar() {
-    xprop -root _NET_CLIENT_LIST | grep -qi "$(printf '0x%x' "$1")" &&
-        ! has_state "$1" _NET_WM_STATE_SKIP_TASKBAR
-}
-
-# How far the window's frame stands from the middle of the work area, as "ACROSS DOWN" in
-# half pixels.
-off_centre() {
-    local x y w h ax ay aw ah
-    read -r x y w h < <(frame_geometry "$1")
-    read -r ax ay aw ah < <(work_area)
-    echo $((2 * x + w - 2 * ax - aw)) $((2 * y + h - 2 * ay - ah))
-}
-
-centred() {
-    local across down
-    read -r across down < <(off_centre "$1")
-    [ "${across#-}" -le 4 ] && [ "${down#-}" -le 4 ]
-}
-
 # Centred by the frame within 2 px; the window manager may frame the window a moment after
 # mapping it.
 expect_centred() {

@@ -17,12 +17,6 @@ wm_supports() {
     xprop -root _NET_SUPPORTED | grep -q "$1"
 }
 
-# What a taskbar lists: the windows the window manager lists and does not mark to be skipped.
-on_taskbar() {
-    xprop -root _NET_CLIENT_LIST | grep -qi "$(printf '0x%x' "$1")" &&
-        ! has_state "$1" _NET_WM_STATE_SKIP_TASKBAR
-}
-
 # Where the window manager keeps no skip-pager state (fluxbox), its pager cannot be asked.
 skips_pager() {
     wm_supports _NET_WM_STATE_SKIP_PAGER && has_state "$1" _NET_WM_STATE_SKIP_PAGER
@@ -71,8 +65,8 @@ main=$(await_window plorvik)
 wait_for "$deadline" is_viewable "$main" || fail "main window not viewable"
 wait_for "$deadline" has_focus "$main" || fail "no focus at start"
 wait_for "$deadline" unlisted "$main" || fail "main window on the taskbar or the pager at start"
-# the window manager may frame and place the window a moment after mapping it
-stays_false "$watch_span" bash -c "[ \"\$(xwininfo -id $main | grep -c 'upper-left')\" = 0 ]"
+# the window manager may frame the window a moment after mapping it, and plorvik centres it again
+wait_for "$deadline" centred "$main" || fail "main window not centred"
 placed=$(client_geometry "$main")
 
 # The main window, minimised: listed while away, and back from the taskbar as it was. Where the
