@@ -240,7 +240,7 @@ void TestWindows::listedWhileAway()
     go(false);
     QCOMPARE(system->requests, QStringList({QStringLiteral("putOnTaskbar window"),
                                             QStringLiteral("takeOffTaskbar window")}));
-    QTRY_VERIFY(window->isActiveWindow());
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
 
     system->requests.clear();
     windows->hideInPlace(window.get());
@@ -265,7 +265,8 @@ void TestWindows::neverMinimised()
     system->requests.clear();
     system->sight = platform::Sight::Minimised;
     dialog.showMinimized();
-    QTRY_COMPARE(system->requests, QStringList{QStringLiteral("restore dialog")});
+    const QStringList restored{QStringLiteral("restore dialog")};
+    QVERIFY(QTest::qWaitFor([&] { return system->requests == restored; }));
 }
 
 QTEST_MAIN(TestWindows)
