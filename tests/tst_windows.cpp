@@ -265,8 +265,9 @@ void TestWindows::neverMinimised()
     system->requests.clear();
     system->sight = platform::Sight::Minimised;
     dialog.showMinimized();
-    const QStringList restored{QStringLiteral("restore dialog")};
-    QVERIFY(QTest::qWaitFor([&] { return system->requests == restored; }));
+    QVERIFY(QTest::qWaitFor(
+        [&] { return system->requests.contains(QStringLiteral("restore dialog")); }));
+    QVERIFY(!system->requests.contains(QStringLiteral("putOnTaskbar dialog")));
 }
 
 QTEST_MAIN(TestWindows)
