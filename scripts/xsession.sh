@@ -5,6 +5,30 @@
 # the folder. It starts Xvfb and openbox; the other desktops the tests run on are in
 # scripts/desktops.sh.
 
+# A session that sets session_network=private before sourcing this runs in a network namespace of
+# its own, so that no other session on the machine can reach its servers, nor it theirs. An X
+# server on Linux listens on an abstract socket (@/tmp/.X11-unix/X<n>) beside its file in /tmp,
+# and X clients try the abstract one first; a session bus or an accessibility bus listening on
+# "unix:tmpdir" is abstract too. Abstract sockets belong to the network namespace, not to /tmp:
+# a session in another root file system or container, with a /tmp of its own, still meets them.
+# The sourcing script is run again inside the namespace, with its arguments; the session needs
+# no network. Where no namespace can be made (not root, and no user namespaces), it runs as it
+# is, and says so.
+if [ "${session_network:-}" = private ] && [ -z "${PLORVIK_SESSION_NETWORK:-}" ]; then
+    export PLORVIK_SESSION_NETWORK=private
+    if [ "$(id -u)" -eq 0 ]; then
+        session_unshare=(unshare --net --)
+    else
+        session_unshare=(unshare --user --map-current-user --net --)
+    fi
+    if "${session_unshare[@]}" true 2>/dev/null; then
+        exec "${session_unshare[@]}" "$BASH" "$0" "$@"
+    fi
+    echo "xsession.sh: no network namespace of its own; the session shares the machine's" >&2
+    PLORVIK_SESSION_NETWORK=shared
+fi
+
+source "$(dirname "${BASH_SOURCE[0]}")/wait.sh"
 session_dir=$(mktemp -d)
 session_pids=()
 session_cleanups=()
@@ -50,29 +74,20 @@ start_session_bus() {
     session_cleanups+=("kill ${bus##*$'\n'} 2>/dev/null")
 }
 
-# Polls a command until it succeeds or the deadline (seconds) passes.
-wait_for() {
-    local end=$((SECONDS + $1))
-    shift
-    until "$@" >/dev/null 2>&1; do
-        [ "$SECONDS" -lt "$end" ] || return 1
-        sleep 0.02
-    done
-}
-
 # One monitor, in pixels, of a size common on desktops. Every session's screen is one such
 # monitor, unless a script sets screen_width and screen_height before it starts one.
 monitor_width=1280 monitor_height=1024
 : "${screen_width:=$monitor_width}" "${screen_height:=$monitor_height}"
 
 # Starts Xvfb on a free display (the screen above, 24 bits, no TCP) and exports DISPLAY. Then it
-# runs $xvfb_ready, if set: before any window manager starts.
+# runs $xvfb_ready, if set: before any window manager starts. A script that sets session_display
+# gets that display number instead, as a server started by a compositor is given one.
 start_xvfb() {
     local file="$session_dir/display" fd
     exec {fd}>"$file"
     # -noreset: clients come and go, and a server that resets whenever its last client leaves
     # would turn the next one away while it connects.
-    Xvfb -displayfd "$fd" -screen 0 "${screen_width}x${screen_height}x24" -nolisten tcp -noreset \
+    Xvfb ${session_display:+":$session_display"} -displayfd "$fd" -screen 0 "${screen_width}x${screen_height}x24" -nolisten tcp -noreset \
         >"$session_dir/xvfb.log" 2>&1 &
     session_track $!
     exec {fd}>&-

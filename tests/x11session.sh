@@ -4,6 +4,7 @@
 # the desktops of scripts/desktops.sh; a desktop this machine cannot run is a skip (77).
 # Usage: x11session.sh [--desktop NAME] PROGRAM [ARGUMENTS]
 set -euo pipefail
+session_network=private
 source "$(dirname "$0")/../scripts/xsession.sh"
 if [ "${1:-}" = --desktop ]; then
     desktop=$2

@@ -8,6 +8,7 @@ trap 'echo "FAIL: line $LINENO: $BASH_COMMAND" >&2' ERR
 : "${ARTIFACTS:=$PWD/e2e-artifacts}"
 mkdir -p "$ARTIFACTS"
 
+session_network=private
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xsession.sh"
 workdir=$session_dir
 plorvik_env=()

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# A test session cannot meet another one on the same machine, whatever /tmp each has. Another
+# session's X server (as one in another root file system or container would) holds a display
+# number in the machine's network namespace, with a /tmp of its own, so that only its abstract
+# socket shows here; this session then takes the very same number for its own X server and must
+# get a server of its own there, which plorvik runs on, while the other server stays as it was.
+# Exits 77 where no such other server, or no session of its own, can be made here.
+set -euo pipefail
+
+source "$(dirname "$0")/../../scripts/wait.sh"
+
+abstract_display() {
+    grep -q "@/tmp/.X11-unix/X$1\$" /proc/net/unix
+}
+
+if [ -z "${PLORVIK_SESSION_NETWORK:-}" ]; then
+    # Outside the session yet: a display number that neither this /tmp nor the machine's
+    # abstract sockets hold, and another server on it.
+    other=50
+    while [ -e "/tmp/.X$other-lock" ] || abstract_display "$other"; do other=$((other + 1)); done
+    unshare --mount --propagation private -- sh -c \
+        "mount -t tmpfs other-tmp /tmp && exec Xvfb :$other -screen 0 640x480x24 -nolisten tcp" \
+        >/dev/null 2>&1 &
+    other_pid=$!
+    wait_for 30 abstract_display "$other" ||
+        { kill "$other_pid" 2>/dev/null; echo "SKIPPED: no X server with a /tmp of its own here"; exit 77; }
+    export OTHER_DISPLAY=$other OTHER_PID=$other_pid
+fi
+
+source "$(dirname "$0")/lib.sh"
+session_track "$OTHER_PID"
+[ "$PLORVIK_SESSION_NETWORK" = private ] || skip "no network namespace of the session's own here"
+
+# The other server answers in the machine's namespace, at its own size.
+other_size() {
+    nsenter --net="/proc/$OTHER_PID/ns/net" xdpyinfo -display ":$OTHER_DISPLAY" |
+        sed -n 's/^  dimensions: *\([0-9x]*\) .*/\1/p'
+}
+[ "$(other_size)" = 640x480 ] || fail "the other server does not answer: $(other_size)"
+
+session_display=$OTHER_DISPLAY start_x
+[ "$DISPLAY" = ":$OTHER_DISPLAY" ] || fail "the session's server is on $DISPLAY, not :$OTHER_DISPLAY"
+size=$(xdpyinfo | sed -n 's/^  dimensions: *\([0-9x]*\) .*/\1/p')
+[ "$size" = "${screen_width}x${screen_height}" ] ||
+    fail "the session reached another server: $size, its own is ${screen_width}x${screen_height}"
+
+start_plorvik
+main=$(await_window plorvik)
+wait_for "$deadline" is_viewable "$main" || fail "main window not viewable"
+wait_for "$deadline" has_focus "$main" || fail "no focus at start"
+[ "$(other_size)" = 640x480 ] || fail "the other server is gone: $(other_size)"
+exit_by_click
+echo "PASS: a session of its own on display :$OTHER_DISPLAY, which another server holds outside"
