@@ -37,11 +37,24 @@ session_track() {
     session_pids+=("$1")
 }
 
-# Ends every tracked process.
+# True once the process has ended: gone, or a zombie that only waits to be reaped.
+session_ended() {
+    local stat
+    stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 0
+    [ "$(echo "${stat##*) }" | cut -d' ' -f1)" = Z ]
+}
+
+# Ends every tracked process: asked to end, and killed outright where it has not within a few
+# seconds. A program may hang on its way out once the X server it drew on is gone (xfce4-panel
+# 4.20 on Debian 13 does, now and then): waited on for ever, it would hold the session, and the
+# test, until CTest's time limit.
 session_stop() {
     local pid
     for pid in "${session_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    for pid in "${session_pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+    for pid in "${session_pids[@]}"; do
+        wait_for 5 session_ended "$pid" 2>/dev/null || kill -KILL "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
     session_pids=()
 }
 
