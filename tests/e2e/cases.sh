@@ -17,16 +17,16 @@ scaled() {
 start_main() {
     start_x "$@"
     start_plorvik "${plorvik_args[@]}"
-    main=$(await_window plorvik)
-    wait_for "$deadline" is_viewable "$main" || fail "main window not viewable"
+    main=$(await_main)
 }
 
-# Presses Create and waits for the main window to leave and the dialog to come.
+# Presses Create, waits for the main window to leave and the dialog to come, off the taskbar, and
+# prints its id.
 create() {
-    click "$main" $CREATE
-    wait_for "$deadline" is_gone "$main" || fail "main window stayed on the screen"
-    dialog=$(await_window "$1")
-    wait_for "$deadline" has_state "$dialog" _NET_WM_STATE_SKIP_TASKBAR || fail "dialog on the taskbar"
+    local id
+    id=$(create_by_click "$main" "$1")
+    wait_for "$deadline" has_state "$id" _NET_WM_STATE_SKIP_TASKBAR || fail "dialog on the taskbar"
+    echo "$id"
 }
 
 # Waits for the dialog to close and the main window to stand where it stood.
@@ -62,11 +62,11 @@ case_create_confirm() {
     start_main
     local placed
     placed=$(client_geometry "$main")
-    create Confirm
+    dialog=$(create Confirm)
     screenshot "$dialog" dialog-confirm
     key "$dialog" Return
     main_back_at "$placed"
-    create Confirm
+    dialog=$(create Confirm)
     key "$dialog" Escape
     main_back_at "$placed"
     has_state "$main" _NET_WM_STATE_SKIP_TASKBAR || fail "taskbar button after a message"
@@ -85,7 +85,7 @@ stays_open_until_closed() {
     for number in 1 2 3; do
         click "$main" $(column "$number" "${rows[number - 1]}")
     done
-    create Confirm
+    dialog=$(create Confirm)
     for combo in "$@"; do
         key "$dialog" "$combo"
     done
@@ -104,10 +104,10 @@ case_over_other_application() {
     local other
     other=$(await_window xmessage)
     start_plorvik
-    main=$(await_window plorvik)
+    main=$(await_main)
     on_top() { [ "$(($(xprop -root _NET_CLIENT_LIST_STACKING | awk '{print $NF}')))" = "$1" ]; }
     wait_for "$deadline" on_top "$main" || fail "plorvik's window is not in front"
-    create Confirm
+    dialog=$(create Confirm)
     wait_for "$deadline" on_top "$dialog" || fail "the message is not in front"
     key "$dialog" Return
     wait_for "$deadline" is_viewable "$main" || fail "main window did not come back"
@@ -140,7 +140,7 @@ case_custom_caption() {
     click "$main" $CUSTOM
     click "$main" $CAPTION_FIELD
     xdotool type X
-    create X
+    dialog=$(create X)
     [ "$(title_of "$dialog")" = X ] || fail "custom title '$(title_of "$dialog")'"
     screenshot "$dialog" dialog-custom
     key "$dialog" Return
@@ -151,7 +151,7 @@ case_custom_caption() {
     key "$hint" Return
     wait_for "$deadline" is_gone "$hint" || fail "hint stayed open"
     click "$main" $WARNING
-    create Warning
+    dialog=$(create Warning)
     [ "$(title_of "$dialog")" = Warning ] || fail "warning title '$(title_of "$dialog")'"
     key "$dialog" Return
     main_back_at "$placed"
@@ -207,12 +207,12 @@ case_keyboard() {
     local placed combo
     placed=$(client_geometry "$main")
     for combo in n alt+i y; do
-        create Confirm
+        dialog=$(create Confirm)
         key "$dialog" "$combo"
         main_back_at "$placed"
     done
     printf 'stale' | xclip -selection clipboard
-    create Confirm
+    dialog=$(create Confirm)
     key "$dialog" ctrl+c
     wait_for "$deadline" bash -c 'xclip -o -selection clipboard | grep -qx "Yes   No   Ignore   "' ||
         fail "clipboard holds: $(xclip -o -selection clipboard)"
@@ -237,11 +237,11 @@ case_focus() {
     local placed round
     placed=$(client_geometry "$main")
     wait_for "$deadline" has_focus "$main" || fail "no focus at start"
-    xdotool key Tab space # from the checked type to Create
+    local keys="Tab space" # from the checked type to Create
     for round in 1 2; do
-        [ "$round" = 1 ] || xdotool key space
-        wait_for "$deadline" is_gone "$main" || fail "round $round: Create not pressed"
-        dialog=$(await_window Confirm)
+        echo "round $round"
+        dialog=$(create_by_key "$main" "$keys" Confirm)
+        keys=space
         wait_for "$deadline" has_focus "$dialog" || fail "round $round: message not focused"
         xdotool key Return
         main_back_at "$placed"
@@ -268,7 +268,7 @@ case_huge_text() {
         click "$main" $MEMO
         key "$main" ctrl+a
         key "$main" ctrl+v
-        create Confirm
+        dialog=$(create Confirm)
         read -r x y w h < <(frame_geometry "$dialog")
         [ "$x" -ge 0 ] && [ "$y" -ge 0 ] &&
             [ $((x + w)) -le "$screen_width" ] && [ $((y + h)) -le "$screen_height" ] ||
@@ -294,8 +294,7 @@ case_high_dpi() {
             echo 'Xft.dpi: 192' | xrdb -merge
         fi
         start_plorvik
-        main=$(await_window plorvik)
-        wait_for "$deadline" is_viewable "$main" || fail "main window not viewable"
+        main=$(await_main)
         local x y w h
         read -r x y w h < <(client_geometry "$main")
         [ "$w $h" = "$(scaled 2 $CLIENT_SIZE)" ] || fail "$how: client area $w x $h"
@@ -326,9 +325,9 @@ case_accessibility() {
     start_x
     start_accessibility_bus
     start_plorvik
-    main=$(await_window plorvik)
+    main=$(await_main)
     /usr/bin/python3 "$(dirname "$0")/atspi_tree.py" main
-    create Confirm
+    dialog=$(create Confirm)
     /usr/bin/python3 "$(dirname "$0")/atspi_tree.py" dialog
     key "$dialog" Return
     wait_for "$deadline" is_viewable "$main" || fail "main window did not come back"
@@ -340,8 +339,8 @@ case_accessibility() {
 # what it says and shows in braille to its debug file, $orca_log.
 start_orca() {
     local home=$workdir/orca
-    mkdir -p "$home/.config/speech-dispatcher" "$home/.local/share/orca" "$home/runtime"
-    chmod 700 "$home/runtime"
+    make_home "$home"
+    mkdir -p "$home/.config/speech-dispatcher" "$home/.local/share/orca"
     # The silent module gives up without an audio output to hand its sound to: ALSA's null device.
     cat >"$home/.config/speech-dispatcher/speechd.conf" <<'END'
 AudioOutputMethod "alsa"
@@ -357,9 +356,8 @@ import orca.debug
 orca.debug.debugFile.reconfigure(line_buffering=True)
 END
     orca_log=$workdir/orca.out
-    env HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
-        XDG_CACHE_HOME="$home/.cache" XDG_RUNTIME_DIR="$home/runtime" GSETTINGS_BACKEND=memory \
-        orca --debug-file "$orca_log" >"$workdir/orca.log" 2>&1 &
+    env "${home_env[@]}" GSETTINGS_BACKEND=memory orca --debug-file "$orca_log" \
+        >"$workdir/orca.log" 2>&1 &
     orca_pid=$!
     # Orca starts speech-dispatcher, which would end by itself a few seconds after Orca.
     local speechd_pid=$home/runtime/speech-dispatcher/pid/speech-dispatcher.pid
@@ -449,7 +447,7 @@ case_orca() {
     local mark text=$'I Love You !!!\n\nDo You Love Me ?'
     mark=$(orca_mark)
     start_plorvik
-    main=$(await_window plorvik)
+    main=$(await_main)
     if [ "$(orca --version | grep -oE '[0-9]+' | head -n1)" -ge 48 ]; then
         orca_48_hears
     else
@@ -498,7 +496,7 @@ case_no_window_manager() {
     start_main --no-wm
     local placed
     placed=$(client_geometry "$main")
-    create Confirm
+    dialog=$(create Confirm)
     key "$dialog" Return
     main_back_at "$placed"
     click "$main" $EXIT

@@ -41,8 +41,7 @@ if [ "$desktop" = i3 ]; then
 fi
 
 start_plorvik
-main=$(await_window plorvik)
-wait_for "$deadline" is_viewable "$main" || fail "main window not viewable"
+main=$(await_main)
 wait_for "$deadline" has_focus "$main" || fail "no focus at start"
 expect_centred "main window" "$main"
 stays_false "$watch_span" on_taskbar "$main" || fail "main window on the taskbar"
@@ -50,11 +49,11 @@ placed=$(client_geometry "$main")
 screenshot "$main" "$desktop-main-window"
 
 # Create by keyboard, then the same control again and again.
-xdotool key Tab space
+keys="Tab space"
 for ((cycle = 1; cycle <= CYCLES; cycle++)); do
-    [ "$cycle" = 1 ] || xdotool key space
-    wait_for "$deadline" is_gone "$main" || fail "cycle $cycle: main window stayed on the screen"
-    dialog=$(await_window Confirm)
+    echo "cycle $cycle"
+    dialog=$(create_by_key "$main" "$keys" Confirm)
+    keys=space
     wait_for "$deadline" has_focus "$dialog" ||
         fail "cycle $cycle: message not focused; the focus is on $(focused_window)"
     if [ "$cycle" = 1 ]; then
@@ -89,9 +88,7 @@ xdotool windowactivate --sync "$other"
 wait_for "$deadline" has_focus "$other" || fail "the other application did not take the focus"
 wait_for "$deadline" stacked_above "$main" "$other" ||
     fail "main window under the other application"
-click "$main" $CREATE
-wait_for "$deadline" is_gone "$main" || fail "main window stayed on the screen"
-dialog=$(await_window Confirm)
+dialog=$(create_by_click "$main" Confirm)
 wait_for "$deadline" has_focus "$dialog" || fail "message over the other application not focused"
 wait_for "$deadline" stacked_above "$dialog" "$other" || fail "message under the other application"
 has_state "$dialog" _NET_WM_STATE_MODAL || fail "message not modal"

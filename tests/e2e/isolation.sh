@@ -46,8 +46,7 @@ size=$(xdpyinfo | sed -n 's/^  dimensions: *\([0-9x]*\) .*/\1/p')
     fail "the session reached another server: $size, its own is ${screen_width}x${screen_height}"
 
 start_plorvik
-main=$(await_window plorvik)
-wait_for "$deadline" is_viewable "$main" || fail "main window not viewable"
+main=$(await_main)
 wait_for "$deadline" has_focus "$main" || fail "no focus at start"
 [ "$(other_size)" = 640x480 ] || fail "the other server is gone: $(other_size)"
 exit_by_click

@@ -82,16 +82,53 @@ start_x() {
     fi
 }
 
-# Starts plorvik with its own HOME and XDG folders; extra arguments are passed on.
+# The environment of a home of its own, in HOME_DIR, with its XDG folders in it (the runtime
+# folder made, private): sets the array home_env to its assignments, for `env "${home_env[@]}"`.
+# Every program of a session that reads a user's settings or runtime folder runs in one.
+make_home() {
+    mkdir -p "$1/.config" "$1/.cache" "$1/.local/share" "$1/runtime"
+    chmod 700 "$1/runtime"
+    home_env=(HOME="$1" XDG_CONFIG_HOME="$1/.config" XDG_CACHE_HOME="$1/.cache"
+        XDG_DATA_HOME="$1/.local/share" XDG_RUNTIME_DIR="$1/runtime")
+}
+
+# Starts plorvik with the session's home ($workdir/home) and $plorvik_env; extra arguments are
+# passed on. Its process id is in $plorvik_pid.
 start_plorvik() {
-    mkdir -p "$workdir/home" "$workdir/runtime"
-    chmod 700 "$workdir/runtime"
-    env -u QT_QPA_PLATFORM HOME="$workdir/home" XDG_CONFIG_HOME="$workdir/home/.config" \
-        XDG_CACHE_HOME="$workdir/home/.cache" XDG_DATA_HOME="$workdir/home/.local/share" \
-        XDG_RUNTIME_DIR="$workdir/runtime" "${plorvik_env[@]}" "$PLORVIK" "$@" \
+    make_home "$workdir/home"
+    env -u QT_QPA_PLATFORM "${home_env[@]}" "${plorvik_env[@]}" "$PLORVIK" "$@" \
         >"$workdir/plorvik.log" 2>&1 &
     plorvik_pid=$!
     session_track "$plorvik_pid"
+}
+
+# Waits for plorvik's main window to be on the screen and prints its id.
+await_main() {
+    local id
+    id=$(await_window plorvik)
+    wait_for "$deadline" is_viewable "$id" || fail "main window not viewable"
+    echo "$id"
+}
+
+# Creates a message by the mouse (Create clicked in the main window) or by the keyboard (the keys
+# given, pressed once the main window has the focus, wherever in it that is), waits for the main
+# window to leave and the message titled TITLE to come, and prints the message's id.
+create_by_click() {
+    local main=$1 title=$2
+    click "$main" $CREATE
+    await_message "$main" "$title"
+}
+
+create_by_key() {
+    local main=$1 keys=$2 title=$3
+    wait_for "$deadline" has_focus "$main" || fail "no focus on the main window for $keys"
+    xdotool key --clearmodifiers $keys
+    await_message "$main" "$title"
+}
+
+await_message() {
+    wait_for "$deadline" is_gone "$1" || fail "main window stayed on the screen"
+    await_window "$2"
 }
 
 # Waits for plorvik to end and checks its exit status.

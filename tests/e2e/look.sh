@@ -80,9 +80,8 @@ start_x
 # A session bus with the accessibility bus on it, and on GNOME the desktop portal, all with the
 # home and the settings that plorvik gets.
 start_session_bus || fail "no session bus"
-mkdir -p "$workdir/runtime" && chmod 700 "$workdir/runtime"
-in_home=(env HOME="$workdir/home" XDG_CONFIG_HOME="$config" XDG_CACHE_HOME="$workdir/home/.cache"
-    XDG_DATA_HOME="$workdir/home/.local/share" XDG_RUNTIME_DIR="$workdir/runtime" "${session_env[@]}")
+make_home "$workdir/home" # its settings folder is $config
+in_home=(env "${home_env[@]}" "${session_env[@]}")
 "${in_home[@]}" /usr/libexec/at-spi-bus-launcher --launch-immediately >"$workdir/atspi.log" 2>&1 &
 session_track $!
 if [ "$desktop" = gnome ]; then
@@ -163,9 +162,7 @@ own() {
     click "$main" $MEMO
     key "$main" ctrl+a
     xdotool type --delay 5 "$text"
-    click "$main" $CREATE
-    wait_for "$deadline" is_gone "$main" || fail "main window stayed on the screen"
-    dialog=$(await_window "$title")
+    dialog=$(create_by_click "$main" "$title")
     wait_for "$deadline" is_viewable "$dialog" || fail "$title: not viewable"
     shoot "$dialog" "look-$look-$kind-plorvik"
     font=$(timeout 90 /usr/bin/python3 "$here/look_font.py" "$text") || fail "$kind: $font"
@@ -183,8 +180,7 @@ for kind in warning error confirmation; do
 done
 
 start_plorvik
-main=$(await_window plorvik)
-wait_for "$deadline" is_viewable "$main" || fail "main window not viewable"
+main=$(await_main)
 
 # The main window keeps its fixed size and its layout: every caption ends inside its control, so
 # no control's right edge has ink of its caption on it.

@@ -61,8 +61,7 @@ window_manager=yes
 echo "desktop: $desktop, window manager $(wm_name)"
 
 start_plorvik
-main=$(await_window plorvik)
-wait_for "$deadline" is_viewable "$main" || fail "main window not viewable"
+main=$(await_main)
 wait_for "$deadline" has_focus "$main" || fail "no focus at start"
 wait_for "$deadline" unlisted "$main" || fail "main window on the taskbar or the pager at start"
 # the window manager may frame the window a moment after mapping it, and plorvik centres it again
@@ -118,9 +117,7 @@ if wm_supports _NET_WM_DESKTOP && [ "$(xprop -root _NET_NUMBER_OF_DESKTOPS | sed
 fi
 
 # The message, minimised: it comes straight back, and Return still answers it.
-xdotool key Tab space
-wait_for "$deadline" is_gone "$main" || fail "main window stayed on the screen"
-dialog=$(await_window Confirm)
+dialog=$(create_by_key "$main" "Tab space" Confirm)
 wait_for "$deadline" has_focus "$dialog" || fail "message not focused"
 message_at=$(client_geometry "$dialog")
 if xprop -id "$dialog" _NET_WM_ALLOWED_ACTIONS | grep -q _NET_WM_ACTION_MINIMIZE; then

@@ -66,9 +66,8 @@ press() {
 
 # Create by keyboard (the focus stays on Create); the message comes up.
 create() {
-    press "$main" space "$1"
-    wait_for "$deadline" is_gone "$main" || fail "$1: main window stayed on the screen"
-    dialog=$(await_window Confirm)
+    echo "$1"
+    dialog=$(create_by_key "$main" space Confirm)
 }
 
 # Return closes the message; the main window comes back, with the focus, wholly on $2.
@@ -112,8 +111,7 @@ esac
 echo "desktop: $desktop, window manager $(wm_name || echo none), monitors: $(monitors | tr '\n' ';')"
 
 start_plorvik
-main=$(await_window plorvik)
-wait_for "$deadline" is_viewable "$main" || fail "main window not viewable"
+main=$(await_main)
 expect_within "main window at start" "$main" "a monitor"
 press "$main" Tab start # onto Create
 
