@@ -12,6 +12,7 @@ session_network=private
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xsession.sh"
 workdir=$session_dir
 plorvik_env=()
+plorvik_args=() # the command line start_main gives plorvik
 # How long one step may take before it counts as failed: long enough for a sanitizer build on
 # a busy two-core machine (laying out a megabyte of message text is the slowest step), and
 # waited out only when something is wrong.
@@ -339,4 +340,48 @@ centred() {
     local across down
     read -r across down < <(off_centre "$1")
     [ "${across#-}" -le 4 ] && [ "${down#-}" -le 4 ]
+}
+
+# --- what the cases share: the main window's controls, creating and dismissing a message
+
+column() { # column() COLUMN ROW, rows 0 (OK) to 10 (Help), top to bottom as the layout has them
+    local group="Column$1Group" radios
+    read -ra radios <<<"${!group}"
+    indicator "${radios[$2]}"
+}
+# A position or size at a scale factor.
+scaled() {
+    echo "$(($1 * $2)) $(($1 * $3))"
+}
+
+start_main() {
+    start_x "$@"
+    start_plorvik "${plorvik_args[@]}"
+    main=$(await_main)
+}
+
+# Presses Create, waits for the main window to leave and the dialog to come, off the taskbar, and
+# prints its id.
+create() {
+    local id
+    id=$(create_by_click "$main" "$1")
+    wait_for "$deadline" has_state "$id" _NET_WM_STATE_SKIP_TASKBAR || fail "dialog on the taskbar"
+    echo "$id"
+}
+
+# Waits for the dialog to close and the main window to stand where it stood.
+main_back_at() {
+    wait_for "$deadline" is_gone "$dialog" || fail "dialog stayed open"
+    wait_for "$deadline" is_viewable "$main" || fail "main window did not come back"
+    wait_for "$deadline" stands_at "$main" "$1" ||
+        fail "main window moved: $(client_geometry "$main"), was $1"
+}
+
+# A session bus and the accessibility bus, as a desktop starts them for assistive technology,
+# and plorvik set to talk to it.
+start_accessibility_bus() {
+    start_session_bus || fail "no session bus"
+    /usr/libexec/at-spi-bus-launcher --launch-immediately >"$workdir/atspi.log" 2>&1 &
+    session_track $!
+    plorvik_env=(QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS")
 }

@@ -110,23 +110,26 @@ if [ "$desktop" = gnome ]; then
 fi
 plorvik_env=("${session_env[@]}" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 GTK_A11Y=atspi)
 
-# The window's client area once it is drawn (a window mapped but not yet drawn is one colour,
-# black under Xvfb) and two looks in a row see the same picture.
+# True once the window ID has been drawn (a window mapped but not yet drawn is one colour, black
+# under Xvfb) and two looks in a row see the same picture, which is then in FILE.
+settled() {
+    local id=$1 file=$2
+    import -window "$id" "png:$file.new" 2>/dev/null || return 1
+    [ "$(identify -format %k "$file.new")" -gt 8 ] || { sleep 0.1; return 1; }
+    if [ -f "$file" ] && cmp -s "$file" "$file.new"; then
+        rm -f "$file.new"
+        return 0
+    fi
+    mv "$file.new" "$file"
+    sleep 0.2
+    return 1
+}
+
+# The window's client area once it has settled to one picture.
 shoot() {
-    local id=$1 file=$ARTIFACTS/$2.png
-    settled() {
-        import -window "$id" "png:$file.new" 2>/dev/null || return 1
-        [ "$(identify -format %k "$file.new")" -gt 8 ] || { sleep 0.1; return 1; }
-        if [ -f "$file" ] && cmp -s "$file" "$file.new"; then
-            rm -f "$file.new"
-            return 0
-        fi
-        mv "$file.new" "$file"
-        sleep 0.2
-        return 1
-    }
+    local file=$ARTIFACTS/$2.png
     rm -f "$file"
-    wait_for "$deadline" settled || fail "$2: the window did not settle to one picture"
+    wait_for "$deadline" settled "$1" "$file" || fail "$2: the window did not settle to one picture"
 }
 
 # The desktop's own message of the kind, as its tool shows it.

@@ -1,0 +1,141 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# The screen reader Orca beside plorvik, keyboard only: what Orca says and shows in braille, read
+# from its debug output. Skipped (77) where Orca cannot run.
+# Usage: orca.sh   (PLORVIK names the binary, ARTIFACTS the folder for Orca's debug output)
+source "$(dirname "$0")/lib.sh"
+
+# Orca with a home of its own. It speaks through speech-dispatcher's silent module and writes
+# what it says and shows in braille to its debug file, $orca_log.
+start_orca() {
+    local home=$workdir/orca
+    make_home "$home"
+    mkdir -p "$home/.config/speech-dispatcher" "$home/.local/share/orca"
+    # The silent module gives up without an audio output to hand its sound to: ALSA's null device.
+    cat >"$home/.config/speech-dispatcher/speechd.conf" <<'END'
+AudioOutputMethod "alsa"
+AudioALSADevice "null"
+AddModule "dummy" "sd_dummy" ""
+DefaultModule dummy
+Timeout 5
+END
+    # Orca buffers its debug file until it exits; its customisation file, which it runs at
+    # start, has every line written at once, so that the file can be read while Orca runs.
+    cat >"$home/.local/share/orca/orca-customizations.py" <<'END'
+import orca.debug
+orca.debug.debugFile.reconfigure(line_buffering=True)
+END
+    orca_log=$workdir/orca.out
+    env "${home_env[@]}" GSETTINGS_BACKEND=memory orca --debug-file "$orca_log" \
+        >"$workdir/orca.log" 2>&1 &
+    orca_pid=$!
+    # Orca starts speech-dispatcher, which would end by itself a few seconds after Orca.
+    local speechd_pid=$home/runtime/speech-dispatcher/pid/speech-dispatcher.pid
+    session_cleanups+=(stop_orca "[ ! -s '$speechd_pid' ] || kill \$(cat '$speechd_pid') 2>/dev/null || true"
+        "cp '$orca_log' '$ARTIFACTS/orca-debug.out'")
+    # Orca 43 logs the first, Orca 48 only the second
+    wait_for "$deadline" grep -qE 'ORCA: (Startup complete|Starting Atspi main event loop)' \
+        "$orca_log" ||
+        skip "Orca did not start: $(tail -n 5 "$workdir/orca.log")"
+}
+
+# Orca takes a signal only between two events it hears: a key pressed in a window it follows
+# lets it end cleanly.
+stop_orca() {
+    kill -0 "$orca_pid" 2>/dev/null || return 0
+    kill "$orca_pid"
+    xdotool key shift 2>/dev/null || true
+    wait_for 10 bash -c "! kill -0 $orca_pid" || kill -KILL "$orca_pid" 2>/dev/null || true
+    wait "$orca_pid" 2>/dev/null || true
+}
+
+orca_mark() {
+    python3 "$(dirname "$0")/orca_heard.py" "$orca_log" count
+}
+
+# Waits until Orca, since the mark, has said each EXPECTED in this order (braille:TEXT for a
+# braille line, in order among those) and none of those marked with a leading '!'.
+heard_since() {
+    local mark=$1
+    shift
+    wait_for 20 python3 "$(dirname "$0")/orca_heard.py" "$orca_log" "$mark" "$@" 2>/dev/null && return
+    echo "Orca said and showed:" >&2
+    python3 "$(dirname "$0")/orca_heard.py" "$orca_log" "$mark" | sed 's/^/    /' >&2
+    return 1
+}
+
+# Presses a key (keyboard only: nothing is clicked or activated) and checks what Orca says.
+hear() {
+    local key=$1 mark
+    shift
+    mark=$(orca_mark)
+    xdotool key "$key"
+    heard_since "$mark" "$@" || fail "after $key Orca did not say: ${*//$'\n'/ / }"
+}
+
+# Orca 48 presents the same, in its own words ("button" where Orca 43 says "push button"), with
+# two differences that no Qt program can avoid there: Orca 48 says a radio button's group from
+# the named panel it stands in unless the button is a member of the group that the previous one
+# was in, and Qt's AT-SPI bridge has no way to say so (it knows no member-of relation), so the
+# group's name comes again after the panel's on entering and on every arrow key; and it presents
+# a dialog's description twice, as the dialog's text and again as its description (always on
+# the braille line, in speech now and then), so the braille line is not checked here.
+orca_48_hears() {
+    heard_since "$mark" "plorvik frame" "Type panel" "Confirmation selected radio button." ||
+        fail "at start-up Orca did not speak the window and its focused control" \
+            "$(has_focus "$main" && echo "(the window has the focus)" || echo "(no focus)")"
+    hear Tab "Create button."
+    hear space "Confirm dialog $text" "Yes button."
+    hear Escape "Create button."
+    # Return presses the focused button.
+    hear Return "Yes button."
+    # the window, as the focus comes back to it, by its name alone or with its role
+    hear Escape "Create button."
+    hear Tab "Exit button."
+    hear Tab "Button 1 panel" "Yes selected radio button." "!Button 2 panel"
+    hear Down "No selected radio button." "!Button 1 panel"
+    hear Tab "Button 2 panel" "No selected radio button."
+    hear Tab "Button 3 panel" "Ignore selected radio button."
+}
+
+# Orca, the screen reader, presents the window, the message and the groups by itself: the
+# window and its focused control at start and after a message; the message's title, text and
+# focused button, its text in braille as well; a group's name once, as Tab enters it.
+case_orca() {
+    command -v orca >/dev/null || skip "Orca is not installed"
+    # Orca runs once per user and will not start beside another.
+    wait_for 60 bash -c "! pgrep -u $(id -u) -x orca" || skip "another Orca of this user is running"
+    start_x
+    start_accessibility_bus
+    start_orca
+    local mark text=$'I Love You !!!\n\nDo You Love Me ?'
+    mark=$(orca_mark)
+    start_plorvik
+    main=$(await_main)
+    if [ "$(orca --version | grep -oE '[0-9]+' | head -n1)" -ge 48 ]; then
+        orca_48_hears
+    else
+        heard_since "$mark" "plorvik frame." "Type panel." "Confirmation." "selected radio button" \
+            "!Type." || fail "at start-up Orca did not speak the window and its focused control" \
+            "$(has_focus "$main" && echo "(the window has the focus)" || echo "(the window has no focus)")"
+        hear Tab "Create push button."
+        hear space "Confirm dialog $text" "Yes push button." \
+            "braille:plorvik application Confirm dialog $text Yes push button"
+        hear Escape "plorvik frame." "Create push button."
+        # Return presses the focused button.
+        hear Return "Confirm dialog $text" "Yes push button."
+        hear Escape "plorvik frame." "Create push button."
+        hear Tab "Exit push button."
+        hear Tab "Button 1 panel." "Yes." "selected radio button" "!Button 1."
+        hear Down "No." "selected radio button" "!Button 1 panel." "!Button 1."
+        hear Tab "Button 2 panel." "No." "selected radio button" "!Button 2."
+        hear Tab "Button 3 panel." "Ignore." "selected radio button" "!Button 3."
+    fi
+    hear Tab "Message text."
+    stop_orca
+    xdotool key alt+F4
+    expect_exit 0
+}
+
+case_orca
+echo "PASS: orca"
