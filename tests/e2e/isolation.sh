@@ -5,7 +5,7 @@
 # number in the machine's network namespace, with a /tmp of its own, so that only its abstract
 # socket shows here; this session then takes the very same number for its own X server and must
 # get a server of its own there, which plorvik runs on, while the other server stays as it was.
-# Exits 77 where no such other server, or no session of its own, can be made here.
+# Exits 77 where the session cannot have a network namespace of its own here.
 set -euo pipefail
 
 source "$(dirname "$0")/../../scripts/wait.sh"
@@ -14,17 +14,30 @@ abstract_display() {
     grep -q "@/tmp/.X11-unix/X$1\$" /proc/net/unix
 }
 
+alive() {
+    kill -0 "$1" 2>/dev/null
+}
+
+# Up, or gone: the server has its abstract socket, or has ended (its number was taken meanwhile).
+settled() {
+    abstract_display "$1" || ! alive "$2"
+}
+
 if [ -z "${PLORVIK_SESSION_NETWORK:-}" ]; then
-    # Outside the session yet: a display number that neither this /tmp nor the machine's
-    # abstract sockets hold, and another server on it.
-    other=50
-    while [ -e "/tmp/.X$other-lock" ] || abstract_display "$other"; do other=$((other + 1)); done
-    unshare --mount --propagation private -- sh -c \
-        "mount -t tmpfs other-tmp /tmp && exec Xvfb :$other -screen 0 640x480x24 -nolisten tcp" \
-        >/dev/null 2>&1 &
-    other_pid=$!
-    wait_for 30 abstract_display "$other" ||
-        { kill "$other_pid" 2>/dev/null; echo "SKIPPED: no X server with a /tmp of its own here"; exit 77; }
+    # Outside the session yet: another X server on a number that neither this /tmp nor the
+    # machine's abstract sockets hold. Once it is up, its lock file and its socket file go from
+    # this /tmp, so that here it looks as a server with a /tmp of its own does, in another root
+    # file system or container: its abstract socket is all that shows.
+    other_log=$(mktemp)
+    for ((other = 50; other < 100; other++)); do
+        [ ! -e "/tmp/.X$other-lock" ] && ! abstract_display "$other" || continue
+        Xvfb ":$other" -screen 0 640x480x24 -nolisten tcp >"$other_log" 2>&1 &
+        other_pid=$!
+        wait_for 30 settled "$other" "$other_pid" || { cat "$other_log" >&2; exit 1; }
+        alive "$other_pid" && break
+    done
+    alive "${other_pid:-0}" || { cat "$other_log" >&2; echo "no display number for another server" >&2; exit 1; }
+    rm -f "$other_log" "/tmp/.X$other-lock" "/tmp/.X11-unix/X$other"
     export OTHER_DISPLAY=$other OTHER_PID=$other_pid
 fi
 
