@@ -79,13 +79,16 @@ hear() {
 # was in, and Qt's AT-SPI bridge has no way to say so (it knows no member-of relation), so the
 # group's name comes again after the panel's on entering and on every arrow key; and it presents
 # a dialog's description twice, as the dialog's text and again as its description (always on
-# the braille line, in speech now and then), so the braille line is not checked here.
+# the braille line, in speech now and then), so the braille line is not checked here, and the
+# speech may have the text once or twice.
 orca_48_hears() {
     heard_since "$mark" "plorvik frame" "Type panel" "Confirmation selected radio button." ||
         fail "at start-up Orca did not speak the window and its focused control" \
             "$(has_focus "$main" && echo "(the window has the focus)" || echo "(no focus)")"
     hear Tab "Create button."
-    hear space "Confirm dialog $text" "Yes button."
+    # Orca 48 now and then speaks the message's text twice, taking the dialog's description both
+    # as its text and as its description, as it always does on the braille line.
+    hear space "Confirm dialog $text || Confirm dialog $text $text" "Yes button."
     hear Escape "Create button."
     # Return presses the focused button.
     hear Return "Yes button."

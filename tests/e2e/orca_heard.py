@@ -9,7 +9,8 @@ usage: orca_heard.py LOG count
          exits 0 if, after the first SINCE of them, the log holds every EXPECTED in this order,
          speech and braille each (other output may come between) and none of those marked with a leading '!'; 1 if an
          EXPECTED has not come yet; 2 if one marked '!' has come.
-         An EXPECTED is speech unless it starts with 'braille:'; each is matched whole.
+         An EXPECTED is speech unless it starts with 'braille:'; each is matched whole, or as one
+         of its alternatives where it has some, separated by ' || '.
 """
 import re
 import sys
@@ -54,12 +55,16 @@ def main():
         for text in said:
             print(text.replace("\n", " / "))
         return 0
-    wanted = [text for text in sys.argv[3:] if not text.startswith("!")]
+    wanted = [text.split(" || ") for text in sys.argv[3:] if not text.startswith("!")]
     unwanted = [text[1:] for text in sys.argv[3:] if text.startswith("!")]
     # Speech and braille each keep their order; which of the two Orca logs first is its own affair.
     for braille in (False, True):
         stream = iter(text for text in said if text.startswith("braille:") == braille)
-        if not all(text in stream for text in wanted if text.startswith("braille:") == braille):
+        if not all(
+            any(text in alternatives for text in stream)
+            for alternatives in wanted
+            if alternatives[0].startswith("braille:") == braille
+        ):
             return 1
     return 2 if any(text in said for text in unwanted) else 0
 
