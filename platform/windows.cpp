@@ -35,7 +35,6 @@ public:
     void restore(QWidget *window) override
     {
         window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
-        window->activateWindow();
     }
     Sight sightOf(QWidget *window) override
     {
@@ -248,6 +247,8 @@ public:
         const Sight sight = m_windows.m_system->sightOf(m_window);
         if (sight == Sight::Minimised && neverMinimised) {
             m_windows.m_system->restore(m_window);
+            // Qt asks for the focus once the window is mapped again.
+            m_window->activateWindow();
             return;
         }
         const bool away = sight != Sight::InSight;

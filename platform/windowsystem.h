@@ -50,7 +50,7 @@ public:
     // way back to a window that the desktop keeps out of sight.
     virtual void putOnTaskbar(QWidget *window) = 0;
 
-    // Brings back a window the window manager has minimised: in its place, raised, with the focus.
+    // Brings back a window the window manager has minimised, in its place.
     virtual void restore(QWidget *window) = 0;
 
     // Whether the window manager shows a mapped window, as it says at this moment: Qt learns

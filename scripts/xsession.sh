@@ -100,7 +100,8 @@ start_xvfb() {
     exec {fd}>"$file"
     # -noreset: clients come and go, and a server that resets whenever its last client leaves
     # would turn the next one away while it connects.
-    Xvfb ${session_display:+":$session_display"} -displayfd "$fd" -screen 0 "${screen_width}x${screen_height}x24" -nolisten tcp -noreset \
+    Xvfb ${session_display:+":$session_display"} -displayfd "$fd" \
+        -screen 0 "${screen_width}x${screen_height}x24" -nolisten tcp -noreset \
         >"$session_dir/xvfb.log" 2>&1 &
     session_track $!
     exec {fd}>&-

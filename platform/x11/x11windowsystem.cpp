@@ -66,15 +66,15 @@ void sendToRoot(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t ty
                    reinterpret_cast<const char *>(&event));
 }
 
+// The first `count` 32-bit values of a property of this type (CARDINAL unless said).
 std::optional<std::vector<std::uint32_t>> cardinals(xcb_connection_t *connection,
                                                     xcb_window_t window, xcb_atom_t property,
-                                                    std::uint32_t count)
+                                                    std::uint32_t count,
+                                                    xcb_atom_t type = XCB_ATOM_CARDINAL)
 {
     XcbReply<xcb_get_property_reply_t> reply(
         xcb_get_property_reply(
-            connection,
-            xcb_get_property(connection, 0, window, property, XCB_ATOM_CARDINAL, 0, count),
-            nullptr),
+            connection, xcb_get_property(connection, 0, window, property, type, 0, count), nullptr),
         &std::free);
     if (!reply || reply->format != 32 ||
         xcb_get_property_value_length(reply.get()) < static_cast<int>(count * 4))
@@ -223,13 +223,11 @@ void X11WindowSystem::putOnTaskbar(QWidget *window)
 }
 
 // A client maps its minimised window to have it back (ICCCM 4.1.4); the window manager then puts
-// it where it stood. Qt, which does not follow a minimising it did not ask for, would not map it
-// again, but it asks for the focus once the window is mapped.
+// it where it stood.
 void X11WindowSystem::restore(QWidget *window)
 {
     xcb_map_window(m_connection, idOf(window));
     xcb_flush(m_connection);
-    window->activateWindow();
 }
 
 void X11WindowSystem::setSkipStates(QWidget *window, bool skip)
@@ -249,14 +247,8 @@ Sight X11WindowSystem::sightOf(QWidget *window)
 {
     const xcb_window_t id = idOf(window);
     constexpr std::uint32_t iconic = 3;
-    XcbReply<xcb_get_property_reply_t> state(
-        xcb_get_property_reply(
-            m_connection,
-            xcb_get_property(m_connection, 0, id, m_atoms[WmState], m_atoms[WmState], 0, 1),
-            nullptr),
-        &std::free);
-    if (state && state->format == 32 && xcb_get_property_value_length(state.get()) >= 4 &&
-        *static_cast<const std::uint32_t *>(xcb_get_property_value(state.get())) == iconic)
+    if (const auto state = cardinals(m_connection, id, m_atoms[WmState], 1, m_atoms[WmState]);
+        state && state->front() == iconic)
         return Sight::Minimised;
     if (contains(atomList(m_connection, id, m_atoms[NetWmState]), m_atoms[NetWmStateBelow]))
         return Sight::OutOfSight;

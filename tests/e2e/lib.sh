@@ -59,18 +59,9 @@ skip() {
 watch_span=1
 
 # True if the command stays false for the whole span, in seconds: for things that must not
-# happen. The span is timed in microseconds, not by $SECONDS, which counts whole seconds and
-# would end a one-second span at the next tick of the clock, however near.
+# happen. It is waiting for them to happen, on the same clock, and not seeing them.
 stays_false() {
-    local span=$1 start now
-    shift
-    start=${EPOCHREALTIME//[.,]/}
-    while true; do
-        now=${EPOCHREALTIME//[.,]/} # taken before the look, so that the last look is at the end
-        if "$@" >/dev/null 2>&1; then return 1; fi
-        [ $((now - start)) -lt $((span * 1000000)) ] || return 0
-        sleep 0.02
-    done
+    ! wait_for "$@" 2>/dev/null
 }
 
 # An X server, with openbox unless told --no-wm.
