@@ -41,6 +41,7 @@ public:
         return window->isMinimized() ? Sight::Minimised : Sight::InSight;
     }
     void onSightChanged(std::function<void()>) override {}
+    void onWorkAreaChanged(std::function<void()>) override {}
     void writeTitle(QWidget *, const QString &) override {}
     void moveAgain(QWidget *, QPoint) override {}
     std::optional<QMargins> declaredFrame(QWidget *) override { return std::nullopt; }
@@ -111,15 +112,28 @@ QMargins visibleFrameOf(WindowSystem &system, QWidget *window)
     return frameOf(window);
 }
 
+// What the window manager leaves free of the screen, as the window system says at this moment
+// where it does. Qt learns of a change only by an event, and can miss one that comes while it
+// starts: kwin 5.27 names the whole screen as its work area for a moment when a program starts,
+// and Qt has been seen to keep that.
+QRect availableArea(WindowSystem &system, const QScreen *screen)
+{
+    for (const auto &monitor : monitorsNow(system))
+        if (monitor.geometry == screen->geometry())
+            return monitor.available;
+    return screen->availableGeometry();
+}
+
 // Where the window's client area stands when, with this frame around it, the window stands in
 // the middle of the screen's available area: the given screen's, or else the window's own.
-std::optional<QPoint> centredPosition(const QWidget *window, QMargins frame, const QScreen *screen)
+std::optional<QPoint> centredPosition(WindowSystem &system, const QWidget *window, QMargins frame,
+                                      const QScreen *screen)
 {
     if (!screen)
         screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return std::nullopt;
-    const QRect area = screen->availableGeometry();
+    const QRect area = availableArea(system, screen);
     const QSize outer = window->size().grownBy(frame);
     return QPoint(area.x() + (area.width() - outer.width()) / 2 + frame.left(),
                   area.y() + (area.height() - outer.height()) / 2 + frame.top());
@@ -173,7 +187,7 @@ public:
     {
         if (on)
             m_screen = on;
-        const auto client = centredPosition(m_window, frame, m_screen);
+        const auto client = centredPosition(*m_windows.m_system, m_window, frame, m_screen);
         if (!client)
             return;
         m_placements.push_back({*client, frame});
@@ -347,24 +361,34 @@ private:
     bool m_listed = false;        // put on the taskbar while out of sight
 };
 
+namespace {
+
+// Passes on a report of the window system that may concern any of the windows.
+void tellKeepers(void (WindowKeeper::*report)())
+{
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows)
+        if (WindowKeeper *keeper = WindowKeeper::find(window))
+            (keeper->*report)();
+}
+
+} // namespace
+
 Windows::Windows(std::unique_ptr<WindowSystem> system) : m_system(std::move(system))
 {
     m_system->onFrameDeclared([](QWidget *window) {
         if (WindowKeeper *keeper = WindowKeeper::find(window))
             keeper->framed();
     });
-    m_system->onSightChanged([] {
-        const auto windows = QApplication::topLevelWidgets();
-        for (QWidget *window : windows)
-            if (WindowKeeper *keeper = WindowKeeper::find(window))
-                keeper->sightChanged();
-    });
+    m_system->onSightChanged([] { tellKeepers(&WindowKeeper::sightChanged); });
+    m_system->onWorkAreaChanged([] { tellKeepers(&WindowKeeper::areaChanged); });
 }
 
 Windows::~Windows()
 {
     m_system->onFrameDeclared({});
     m_system->onSightChanged({});
+    m_system->onWorkAreaChanged({});
 }
 
 WindowKeeper *Windows::keeperOf(QWidget *window)

@@ -89,6 +89,10 @@ public:
     // it does not say.
     virtual std::vector<NativeMonitor> monitors() = 0;
 
+    // Calls `changed` each time the window manager changes its work area (what the panels leave
+    // of the monitors), for as long as this object lives; a later call replaces an earlier one.
+    virtual void onWorkAreaChanged(std::function<void()> changed) = 0;
+
     // Calls `declared` with the window each time the window manager declares a window's frame,
     // for as long as this object lives; a later call replaces an earlier one.
     virtual void onFrameDeclared(std::function<void(QWidget *)> declared) = 0;

@@ -10,10 +10,10 @@ namespace {
 const QSize kSize(200, 100);
 
 // Where the client area stands when the window, with this frame around it, stands in the middle
-// of the primary screen's available area.
-QPoint centredClient(QMargins frame)
+// of the area: by default the primary screen's available area as Qt has it.
+QPoint centredClient(QMargins frame, std::optional<QRect> in = std::nullopt)
 {
-    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect area = in.value_or(QGuiApplication::primaryScreen()->availableGeometry());
     const QSize outer = kSize.grownBy(frame);
     return area.topLeft() + QPoint((area.width() - outer.width()) / 2 + frame.left(),
                                    (area.height() - outer.height()) / 2 + frame.top());
@@ -32,6 +32,7 @@ private slots:
     void centresByFrame_data();
     void centresByFrame();
     void centresAgainUntilMoved();
+    void centresInTheWindowSystemsWorkArea();
     void frameAskedOncePerKind();
     void showsInPlace_data();
     void showsInPlace();
@@ -106,6 +107,30 @@ void TestWindows::centresAgainUntilMoved()
     system->requests.clear();
     QCOMPARE(windows->expectedFrame(&another), QMargins(1, 10, 1, 1));
     QVERIFY(system->requests.isEmpty());
+}
+
+// The work area is the one the window system names when the window is placed, not Qt's: Qt can
+// miss a change, and keep a work area the window manager named for a moment. A change the window
+// system reports centres the window again, as long as it stands where it was put.
+void TestWindows::centresInTheWindowSystemsWorkArea()
+{
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    system->nativeMonitors = {{screen, screen}};
+    system->setWorkArea(screen.adjusted(0, 0, 0, -30));
+    windows->sizeAndCentre(window.get());
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QCOMPARE(window->geometry().topLeft(),
+             centredClient(QMargins(), screen.adjusted(0, 0, 0, -30)));
+
+    system->setWorkArea(screen.adjusted(40, 24, 0, 0));
+    QCOMPARE(window->geometry().topLeft(),
+             centredClient(QMargins(), screen.adjusted(40, 24, 0, 0)));
+
+    window->move(window->pos() + QPoint(10, 10));
+    const QPoint moved = window->geometry().topLeft();
+    system->setWorkArea(screen);
+    QCOMPARE(window->geometry().topLeft(), moved);
 }
 
 // Asking waits on the window manager: once for each kind of window, never for a kind it has

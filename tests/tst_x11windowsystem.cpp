@@ -67,6 +67,37 @@ bool anyFramed(const QSet<xcb_window_t> &windows)
     }
     return false;
 }
+
+xcb_atom_t atomNamed(const QByteArray &name)
+{
+    xcb_connection_t *c = connection();
+    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::uint16_t(name.size()), name.data()),
+                              nullptr),
+        &std::free);
+    return atom ? atom->atom : xcb_atom_t{XCB_ATOM_NONE};
+}
+
+// A panel along the bottom of the screen that reserves this many pixels there, as a dock.
+xcb_window_t mapPanel(std::uint32_t reserved)
+{
+    xcb_connection_t *c = connection();
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const xcb_window_t panel = xcb_generate_id(c);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, panel, screen->root, 0,
+                      std::int16_t(screen->height_in_pixels - reserved), screen->width_in_pixels,
+                      std::uint16_t(reserved), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      screen->root_visual, 0, nullptr);
+    const xcb_atom_t dock = atomNamed("_NET_WM_WINDOW_TYPE_DOCK");
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, panel, atomNamed("_NET_WM_WINDOW_TYPE"),
+                        XCB_ATOM_ATOM, 32, 1, &dock);
+    const std::uint32_t strut[] = {0, 0, 0, reserved};
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, panel, atomNamed("_NET_WM_STRUT"),
+                        XCB_ATOM_CARDINAL, 32, 4, strut);
+    xcb_map_window(c, panel);
+    xcb_flush(c);
+    return panel;
+}
 } // namespace
 
 // The X11 window system against a real X server and window manager (openbox, which answers the
@@ -80,6 +111,7 @@ private slots:
     void answerAhead_data();
     void answerAhead();
     void frameAroundWindow();
+    void workAreaReported();
 
 private:
     std::unique_ptr<platform::x11::X11WindowSystem> system;
@@ -150,6 +182,31 @@ void TestX11WindowSystem::frameAroundWindow()
     window.show();
     QVERIFY(QTest::qWaitFor([&] { return system->declaredFrame(&window).has_value(); }, 10000));
     QCOMPARE(*system->declaredFrame(&window), *frame);
+}
+
+// A panel that comes or goes changes the window manager's work area: each change is reported, and
+// the monitors then have what it leaves.
+void TestX11WindowSystem::workAreaReported()
+{
+    int reports = 0;
+    system->onWorkAreaChanged([&reports] { ++reports; });
+    const auto bottomFree = [this](int reserved) {
+        const auto monitors = system->monitors();
+        return !monitors.empty() &&
+               monitors.front().available == monitors.front().geometry.adjusted(0, 0, 0, -reserved);
+    };
+    QVERIFY(bottomFree(0));
+
+    const xcb_window_t panel = mapPanel(40);
+    QVERIFY(QTest::qWaitFor([&] { return reports > 0; }, 10000));
+    QVERIFY(QTest::qWaitFor([&] { return bottomFree(40); }, 10000));
+
+    reports = 0;
+    xcb_destroy_window(connection(), panel);
+    xcb_flush(connection());
+    QVERIFY(QTest::qWaitFor([&] { return reports > 0; }, 10000));
+    QVERIFY(QTest::qWaitFor([&] { return bottomFree(0); }, 10000));
+    system->onWorkAreaChanged({});
 }
 
 QTEST_MAIN(TestX11WindowSystem)

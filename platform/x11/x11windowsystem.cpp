@@ -100,7 +100,8 @@ std::optional<QMargins> frameOf(xcb_connection_t *connection, xcb_window_t windo
 // manager answers the request for frame extents before mapping (kwin does not offer it, fluxbox
 // offers it and stays silent), and some frame a window only after mapping it without moving it;
 // they announce the frame by setting _NET_FRAME_EXTENTS on the window. A window's state and
-// workspace, and the workspace shown, tell whether a window is out of sight.
+// workspace, and the workspace shown, tell whether a window is out of sight; the root's work
+// area, what room it leaves beside the panels.
 class PropertyWatcher final : public QAbstractNativeEventFilter
 {
 public:
@@ -111,6 +112,7 @@ public:
 
     std::function<void(QWidget *)> declared;
     std::function<void()> sightChanged;
+    std::function<void()> workAreaChanged;
 
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
     {
@@ -124,6 +126,8 @@ public:
         if (property->window == m_root) {
             if (property->atom == m_atoms[A::NetCurrentDesktop] && sightChanged)
                 sightChanged();
+            else if (property->atom == m_atoms[A::NetWorkarea] && workAreaChanged)
+                workAreaChanged();
             return false;
         }
         QWidget *window = QWidget::find(static_cast<WId>(property->window));
@@ -262,6 +266,11 @@ Sight X11WindowSystem::sightOf(QWidget *window)
 void X11WindowSystem::onSightChanged(std::function<void()> changed)
 {
     m_watcher->sightChanged = std::move(changed);
+}
+
+void X11WindowSystem::onWorkAreaChanged(std::function<void()> changed)
+{
+    m_watcher->workAreaChanged = std::move(changed);
 }
 
 // Qt would write its own composition of the title, which may add to the caption or fill in an

@@ -34,6 +34,7 @@ public:
     void restore(QWidget *window) override;
     Sight sightOf(QWidget *window) override;
     void onSightChanged(std::function<void()> changed) override;
+    void onWorkAreaChanged(std::function<void()> changed) override;
     void writeTitle(QWidget *window, const QString &title) override;
     void moveAgain(QWidget *window, QPoint native) override;
     std::optional<QMargins> declaredFrame(QWidget *window) override;

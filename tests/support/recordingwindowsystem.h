@@ -8,6 +8,7 @@
 
 #include <map>
 #include <optional>
+#include <vector>
 
 // A window system with no server behind it that writes down, in order, every request plorvik
 // makes of it, each as "request window-name [argument]": what the window manager would have been
@@ -20,7 +21,18 @@ public:
     QStringList requests;
     std::optional<QMargins> frameBeforeMapping;
     bool undeclaredFrames = false;
-    platform::Sight sight = platform::Sight::InSight; // of every window
+    platform::Sight sight = platform::Sight::InSight;    // of every window
+    std::vector<platform::NativeMonitor> nativeMonitors; // none: it does not say
+
+    // Gives every monitor what this work area leaves of it, as a window manager does when a
+    // panel comes or goes, and says so.
+    void setWorkArea(QRect area)
+    {
+        for (auto &monitor : nativeMonitors)
+            monitor.available = monitor.geometry.intersected(area);
+        if (m_onWorkAreaChanged)
+            m_onWorkAreaChanged();
+    }
 
     // Takes the windows out of sight or brings them back, as a window manager does on its own,
     // and says so.
@@ -55,6 +67,10 @@ public:
     {
         m_onSightChanged = std::move(changed);
     }
+    void onWorkAreaChanged(std::function<void()> changed) override
+    {
+        m_onWorkAreaChanged = std::move(changed);
+    }
     void writeTitle(QWidget *window, const QString &title) override
     {
         record(QStringLiteral("title"), window, QLatin1Char('"') + title + QLatin1Char('"'));
@@ -86,7 +102,7 @@ public:
                    .arg(onTop ? QStringLiteral(" on top") : QString()));
     }
     bool framesUndeclared() override { return undeclaredFrames; }
-    std::vector<platform::NativeMonitor> monitors() override { return {}; }
+    std::vector<platform::NativeMonitor> monitors() override { return nativeMonitors; }
     void onFrameDeclared(std::function<void(QWidget *)> declared) override
     {
         m_onDeclared = std::move(declared);
@@ -108,4 +124,5 @@ private:
     std::map<QWidget *, QMargins> m_declared;
     std::function<void(QWidget *)> m_onDeclared;
     std::function<void()> m_onSightChanged;
+    std::function<void()> m_onWorkAreaChanged;
 };
