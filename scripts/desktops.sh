@@ -143,18 +143,23 @@ start_wayland_desktop() {
     local name=$1 handed="$session_dir/xwayland" reporter
     unset DISPLAY WAYLAND_DISPLAY
     reporter="echo \"\$DISPLAY \$XAUTHORITY\" >'$handed'; exec sleep 100000"
+    # Both compositors put XWayland's socket in the usual folder and will not make the folder
+    # themselves, which a fresh /tmp (a container's) has not yet.
+    [ -d /tmp/.X11-unix ] || mkdir -m 1777 /tmp/.X11-unix
     case $name in
     kwin-wayland)
         # The installed binary carries a file capability that a container may not grant; a
         # copy carries none.
         cp /usr/bin/kwin_wayland "$session_dir/kwin_wayland"
+        # From Plasma 6.1 on, an X11 program's XTEST input (xdotool's) reaches the windows only
+        # where the user allows it ("Legacy X11 App Support"): kwin would ask through a portal
+        # the session lacks, and drop it meanwhile.
+        mkdir -p "$session_dir/desktop-home/.config"
+        printf '[Xwayland]\nXwaylandEisNoPrompt=true\n' >"$session_dir/desktop-home/.config/kwinrc"
         desktop_run kwin-wayland "$session_dir/kwin_wayland" --virtual --xwayland --no-lockscreen \
             --width "$screen_width" --height "$screen_height" --socket "plorvik-$$" "sh -c '$reporter'"
         ;;
     mutter-wayland)
-        # mutter puts XWayland's socket in the usual folder and will not make the folder itself,
-        # which a fresh /tmp (a container's) has not yet
-        [ -d /tmp/.X11-unix ] || mkdir -m 1777 /tmp/.X11-unix
         desktop_run mutter-wayland mutter --headless --wayland --virtual-monitor "${screen_width}x$screen_height" \
             --wayland-display "plorvik-$$" -- sh -c "$reporter"
         ;;

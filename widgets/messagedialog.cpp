@@ -3,6 +3,7 @@
 
 #include "core/dialogrules.h"
 #include "platform/windows.h"
+#include "widgets/accessibility.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -158,6 +159,13 @@ QPlainTextEdit *MessageDialog::makeText(const QString &text)
 {
     auto *view = new QPlainTextEdit(this);
     view->setObjectName(QStringLiteral("text"));
+    // Read as the text of a message box is, as a label: Orca 51 gives a dialog's description
+    // only when the focus moves to the dialog from elsewhere in it, and otherwise the labels
+    // in it that name nothing (of three words or more); Orca 43 takes such labels before the
+    // description, Orca 48 the description before them. Set before anything would have the
+    // accessibility framework make the view's usual interface, which it keeps.
+    setAccessibleRole(view, QAccessible::StaticText);
+    view->setAccessibleName(dialogrules::displayText(text));
     // The font Qt's own message boxes take for their text: a desktop's theme may give message
     // text a font of its own, and the counterfeit takes it as the real ones do.
     view->setFont(QApplication::font("QMessageBoxLabel"));
@@ -172,7 +180,6 @@ QPlainTextEdit *MessageDialog::makeText(const QString &text)
     view->setBackgroundVisible(false);
     view->document()->setDocumentMargin(0);
     view->setPlainText(dialogrules::displayText(text));
-    view->setAccessibleName(QStringLiteral("Message"));
     return view;
 }
 

@@ -83,6 +83,10 @@ def main():
         dialog = next(n for n, _ in walk(app) if n.getRole() == DIALOG)
         buttons = sorted(n.name for n, _ in walk(dialog) if n.getRole() == BUTTON)
         expect(buttons == ["Ignore", "No", "Yes"], f"dialog buttons {buttons}", app)
+        # The text as a label too, which is what screen readers read out of a dialog beside
+        # its description, or instead of it.
+        labels = [n.name for n, _ in walk(dialog) if n.getRole() == pyatspi.ROLE_LABEL]
+        expect(labels == ["I Love You !!!\n\nDo You Love Me ?"], f"dialog labels {labels}", app)
     print("PASS: accessibility tree of the " + sys.argv[1])
 
 

@@ -73,37 +73,10 @@ hear() {
     heard_since "$mark" "$@" || fail "after $key Orca did not say: ${*//$'\n'/ / }"
 }
 
-# Orca 48 presents the same, in its own words ("button" where Orca 43 says "push button"), with
-# two differences that no Qt program can avoid there: Orca 48 says a radio button's group from
-# the named panel it stands in unless the button is a member of the group that the previous one
-# was in, and Qt's AT-SPI bridge has no way to say so (it knows no member-of relation), so the
-# group's name comes again after the panel's on entering and on every arrow key; and it presents
-# a dialog's description twice, as the dialog's text and again as its description (always on
-# the braille line, in speech now and then), so the braille line is not checked here, and the
-# speech may have the text once or twice.
-orca_48_hears() {
-    heard_since "$mark" "plorvik frame" "Type panel" "Confirmation selected radio button." ||
-        fail "at start-up Orca did not speak the window and its focused control" \
-            "$(has_focus "$main" && echo "(the window has the focus)" || echo "(no focus)")"
-    hear Tab "Create button."
-    # Orca 48 now and then speaks the message's text twice, taking the dialog's description both
-    # as its text and as its description, as it always does on the braille line.
-    hear space "Confirm dialog $text || Confirm dialog $text $text" "Yes button."
-    hear Escape "Create button."
-    # Return presses the focused button.
-    hear Return "Yes button."
-    # the window, as the focus comes back to it, by its name alone or with its role
-    hear Escape "Create button."
-    hear Tab "Exit button."
-    hear Tab "Button 1 panel" "Yes selected radio button." "!Button 2 panel"
-    hear Down "No selected radio button." "!Button 1 panel"
-    hear Tab "Button 2 panel" "No selected radio button."
-    hear Tab "Button 3 panel" "Ignore selected radio button."
-}
-
 # Orca, the screen reader, presents the window, the message and the groups by itself: the
 # window and its focused control at start and after a message; the message's title, text and
-# focused button, its text in braille as well; a group's name once, as Tab enters it.
+# focused button, its text in braille as well; a group's name as Tab enters it, not as an arrow
+# moves within it.
 case_orca() {
     command -v orca >/dev/null || skip "Orca is not installed"
     # Orca runs once per user and will not start beside another.
@@ -115,26 +88,29 @@ case_orca() {
     mark=$(orca_mark)
     start_plorvik
     main=$(await_main)
-    if [ "$(orca --version | grep -oE '[0-9]+' | head -n1)" -ge 48 ]; then
-        orca_48_hears
-    else
-        heard_since "$mark" "plorvik frame." "Type panel." "Confirmation." "selected radio button" \
-            "!Type." || fail "at start-up Orca did not speak the window and its focused control" \
-            "$(has_focus "$main" && echo "(the window has the focus)" || echo "(the window has no focus)")"
-        hear Tab "Create push button."
-        hear space "Confirm dialog $text" "Yes push button." \
-            "braille:plorvik application Confirm dialog $text Yes push button"
-        hear Escape "plorvik frame." "Create push button."
-        # Return presses the focused button.
-        hear Return "Confirm dialog $text" "Yes push button."
-        hear Escape "plorvik frame." "Create push button."
-        hear Tab "Exit push button."
-        hear Tab "Button 1 panel." "Yes." "selected radio button" "!Button 1."
-        hear Down "No." "selected radio button" "!Button 1 panel." "!Button 1."
-        hear Tab "Button 2 panel." "No." "selected radio button" "!Button 2."
-        hear Tab "Button 3 panel." "Ignore." "selected radio button" "!Button 3."
-    fi
-    hear Tab "Message text."
+    # What is said is checked, not one release's wording: Orca 43 says "push button" where later
+    # ones say "button", and Orca 51 names the window without its role. Orca 48 and 51 say a
+    # radio button's group again after the named panel it stands in, on entering it and on
+    # every arrow key, unless the button is a member of the group the previous one was in; Qt's
+    # AT-SPI bridge has no way to say so (it knows no member-of relation). Orca 48 now and then
+    # says the message's text twice, taking the dialog's description both as its text and as
+    # its description, as it always does on the braille line.
+    heard_since "$mark" "plorvik" "Type panel" "Confirmation selected radio button" ||
+        fail "at start-up Orca did not speak the window and its focused control" \
+            "$(has_focus "$main" && echo "(the window has the focus)" || echo "(no focus)")"
+    hear Tab "Create [push] button"
+    hear space "Confirm [dialog] $text" "Yes [push] button" \
+        "braille:Confirm dialog $text" "braille:Yes [push] button"
+    hear Escape "Create [push] button"
+    # Return presses the focused button.
+    hear Return "Confirm [dialog] $text" "Yes [push] button"
+    hear Escape "Create [push] button"
+    hear Tab "Exit [push] button"
+    hear Tab "Button 1 panel" "Yes selected radio button" "!Button 2 panel"
+    hear Down "No selected radio button" "!Button 1 panel"
+    hear Tab "Button 2 panel" "No selected radio button"
+    hear Tab "Button 3 panel" "Ignore selected radio button"
+    hear Tab "Message text"
     stop_orca
     xdotool key alt+F4
     expect_exit 0

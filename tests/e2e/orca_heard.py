@@ -7,11 +7,15 @@ usage: orca_heard.py LOG count
          prints those after the first SINCE, one a line
        orca_heard.py LOG SINCE EXPECTED...
          exits 0 if, after the first SINCE of them, the log holds every EXPECTED in this order,
-         speech and braille each (other output may come between) and none of those marked with a leading '!'; 1 if an
-         EXPECTED has not come yet; 2 if one marked '!' has come.
-         An EXPECTED is speech unless it starts with 'braille:'; each is matched whole, or as one
-         of its alternatives where it has some, separated by ' || '.
+         speech and braille each (other output may come between) and none of those marked with
+         a leading '!'; 1 if an EXPECTED has not come yet; 2 if one marked '!' has come.
+         An EXPECTED is speech unless it starts with 'braille:'. It is a run of words, which
+         must come one after the other, across utterances too: Orca's releases cut what they
+         say into utterances differently ("Confirmation." "selected radio button" against
+         "Confirmation selected radio button."). A word in brackets may be left out ("[push]
+         button"); a full stop or comma ending a word is not part of it.
 """
+import itertools
 import re
 import sys
 
@@ -45,28 +49,58 @@ def heard(path):
             yield "braille:" + match.group(1).strip()
 
 
+def words(text):
+    return [word.rstrip(".,") for word in text.split() if word.rstrip(".,")]
+
+
+def forms(expected):
+    """The runs of words an EXPECTED stands for: with and without each bracketed word."""
+    parts = [(word[1:-1], True) if word.startswith("[") and word.endswith("]") else (word, False)
+             for word in words(expected)]
+    choices = [[[word], []] if optional else [[word]] for word, optional in parts]
+    return [sum(chosen, []) for chosen in itertools.product(*choices)]
+
+
+def run_end(stream, expected, start):
+    """Where the earliest run of EXPECTED's words at or after START in STREAM ends, or None."""
+    found = [
+        (at, at + len(form))
+        for form in forms(expected)
+        for at in range(start, len(stream) - len(form) + 1)
+        if form and stream[at : at + len(form)] == form
+    ]
+    return min(found)[1] if found else None
+
+
 def main():
     said = list(heard(sys.argv[1]))
     if sys.argv[2] == "count":
         print(len(said))
         return 0
-    said = said[int(sys.argv[2]):]
+    said = said[int(sys.argv[2]) :]
     if len(sys.argv) == 3:
         for text in said:
             print(text.replace("\n", " / "))
         return 0
-    wanted = [text.split(" || ") for text in sys.argv[3:] if not text.startswith("!")]
-    unwanted = [text[1:] for text in sys.argv[3:] if text.startswith("!")]
     # Speech and braille each keep their order; which of the two Orca logs first is its own affair.
-    for braille in (False, True):
-        stream = iter(text for text in said if text.startswith("braille:") == braille)
-        if not all(
-            any(text in alternatives for text in stream)
-            for alternatives in wanted
-            if alternatives[0].startswith("braille:") == braille
-        ):
+    streams = {
+        braille: words(" ".join(text.removeprefix("braille:") for text in said
+                                if text.startswith("braille:") == braille))
+        for braille in (False, True)
+    }
+    at = {False: 0, True: 0}
+    for text in sys.argv[3:]:
+        if text.startswith("!"):
+            continue
+        braille = text.startswith("braille:")
+        at[braille] = run_end(streams[braille], text.removeprefix("braille:"), at[braille])
+        if at[braille] is None:
             return 1
-    return 2 if any(text in said for text in unwanted) else 0
+    for text in (text[1:] for text in sys.argv[3:] if text.startswith("!")):
+        braille = text.startswith("braille:")
+        if run_end(streams[braille], text.removeprefix("braille:"), 0) is not None:
+            return 2
+    return 0
 
 
 sys.exit(main())
