@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QScreen>
 #include <QThread>
 #include <QWidget>
 
@@ -83,8 +84,8 @@ std::optional<std::vector<std::uint32_t>> cardinals(xcb_connection_t *connection
     return std::vector<std::uint32_t>(values, values + count);
 }
 
-std::optional<QMargins> frameOf(xcb_connection_t *connection, xcb_window_t window,
-                                xcb_atom_t frameExtents)
+std::optional<QMargins> declaredFrameOf(xcb_connection_t *connection, xcb_window_t window,
+                                        xcb_atom_t frameExtents)
 {
     const auto extents = cardinals(connection, window, frameExtents, 4);
     if (!extents)
@@ -92,6 +93,20 @@ std::optional<QMargins> frameOf(xcb_connection_t *connection, xcb_window_t windo
     const auto &e = *extents; // left, right, top, bottom
     return QMargins(static_cast<int>(e[0]), static_cast<int>(e[2]), static_cast<int>(e[1]),
                     static_cast<int>(e[3]));
+}
+
+int kindOf(const QWidget *window)
+{
+    return window->windowFlags().toInt();
+}
+
+// The frame as Qt measures it: the frame window's edges around the client area.
+QMargins measuredFrameOf(const QWidget *window)
+{
+    const QRect outer = window->frameGeometry();
+    const QRect inner = window->geometry();
+    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                    outer.right() - inner.right(), outer.bottom() - inner.bottom());
 }
 
 } // namespace
@@ -148,6 +163,31 @@ private:
     xcb_window_t m_root;
 };
 
+// A window manager that declares no frames (i3) moves a window into its frame, which Qt then
+// measures: that it has framed the window shows only there. i3 first holds a new window aside,
+// just off the screen's corner, where Qt measures it wrongly: the window counts as framed once it
+// stands on its screen.
+class UndeclaredFrames final : public QObject
+{
+public:
+    std::function<void(QWidget *)> framed;
+
+    void watch(QWidget *window) { window->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Move && watched->isWidgetType()) {
+            auto *window = static_cast<QWidget *>(watched);
+            const QScreen *screen = window->screen();
+            if (window->frameGeometry() != window->geometry() && screen &&
+                screen->geometry().contains(window->frameGeometry()) && framed)
+                framed(window);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 std::unique_ptr<X11WindowSystem> X11WindowSystem::connect()
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
@@ -190,6 +230,18 @@ X11WindowSystem::X11WindowSystem(xcb_connection_t *connection) : m_connection(co
         m_atoms[i] = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
     }
     m_watcher = std::make_unique<PropertyWatcher>(m_atoms, rootOf(connection));
+    m_watcher->declared = [this](QWidget *window) {
+        if (const auto frame =
+                declaredFrameOf(m_connection, idOf(window), m_atoms[NetFrameExtents]))
+            remember(window, *frame);
+        if (m_framed)
+            m_framed(window);
+    };
+    m_undeclared = std::make_unique<UndeclaredFrames>();
+    m_undeclared->framed = [this](QWidget *window) {
+        if (m_framed)
+            m_framed(window);
+    };
     QCoreApplication::instance()->installNativeEventFilter(m_watcher.get());
 }
 
@@ -202,8 +254,8 @@ X11WindowSystem::~X11WindowSystem()
 }
 
 // Before the window is mapped the state is a plain property, which Qt keeps when it adds its own
-// states on mapping; once mapped, only the window manager may change it.
-bool X11WindowSystem::keepOffTaskbarWhenMapped(QWidget *window)
+// states on mapping; once mapped, only the window manager may change it (setListed()).
+void X11WindowSystem::showOffTaskbar(QWidget *window)
 {
     const xcb_window_t id = idOf(window);
     std::vector<xcb_atom_t> states = atomList(m_connection, id, m_atoms[NetWmState]);
@@ -213,17 +265,10 @@ bool X11WindowSystem::keepOffTaskbarWhenMapped(QWidget *window)
     xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, id, m_atoms[NetWmState], XCB_ATOM_ATOM,
                         32, static_cast<std::uint32_t>(states.size()), states.data());
     xcb_flush(m_connection);
-    return true;
-}
-
-void X11WindowSystem::takeOffTaskbar(QWidget *window)
-{
-    setSkipStates(window, true);
-}
-
-void X11WindowSystem::putOnTaskbar(QWidget *window)
-{
-    setSkipStates(window, false);
+    // Some window managers (openbox) give a new window the focus only if it is on the taskbar;
+    // asking for it, which Qt does once the window is mapped, they take as the user's wish. Qt
+    // then hands the focus on to the control that had it when the window was hidden.
+    window->activateWindow();
 }
 
 // A client maps its minimised window to have it back (ICCCM 4.1.4); the window manager then puts
@@ -234,9 +279,9 @@ void X11WindowSystem::restore(QWidget *window)
     xcb_flush(m_connection);
 }
 
-void X11WindowSystem::setSkipStates(QWidget *window, bool skip)
+void X11WindowSystem::setListed(QWidget *window, bool listed)
 {
-    const std::uint32_t action = skip ? 1 : 0; // add, remove
+    const std::uint32_t action = listed ? 0 : 1; // remove, add the states that skip them
     constexpr std::uint32_t fromAnApplication = 1;
     sendToRoot(m_connection, idOf(window), m_atoms[NetWmState],
                {action, m_atoms[NetWmStateSkipTaskbar], m_atoms[NetWmStateSkipPager],
@@ -287,9 +332,15 @@ void X11WindowSystem::writeTitle(QWidget *window, const QString &title)
     xcb_flush(m_connection);
 }
 
-// Behind Qt's back, so that Qt's idea of where the window stands does not stop the request.
-void X11WindowSystem::moveAgain(QWidget *window, QPoint native)
+// A window manager that declares no frames (i3) puts the frame of a window being mapped where
+// the window asks its client area to be: down and right of the place by the frame, each time. A
+// window already mapped it moves as asked. Asked behind Qt's back, so that Qt's idea of where the
+// window stands does not stop the request.
+void X11WindowSystem::placeOnceMapped(QWidget *window, QPoint client)
 {
+    if (!framesUndeclared())
+        return;
+    const QPoint native = client * window->devicePixelRatio();
     const std::array<std::uint32_t, 2> place = {static_cast<std::uint32_t>(native.x()),
                                                 static_cast<std::uint32_t>(native.y())};
     xcb_configure_window(m_connection, idOf(window), XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y,
@@ -297,9 +348,22 @@ void X11WindowSystem::moveAgain(QWidget *window, QPoint native)
     xcb_flush(m_connection);
 }
 
-std::optional<QMargins> X11WindowSystem::declaredFrame(QWidget *window)
+// As the window manager declares it, or where it declares none (i3), as Qt measures it once it
+// has framed the window. What a window manager declares is what the user sees: Qt measures the
+// frame's outer window, which takes in invisible borders for resizing (metacity) and leaves a
+// border of the frame's own out of place (fluxbox).
+std::optional<QMargins> X11WindowSystem::frameOf(QWidget *window)
 {
-    return frameOf(m_connection, idOf(window), m_atoms[NetFrameExtents]);
+    if (const auto declared = declaredFrameOf(m_connection, idOf(window), m_atoms[NetFrameExtents]))
+        return declared;
+    if (const QMargins measured = measuredFrameOf(window); !measured.isNull() && framesUndeclared())
+        return measured;
+    return std::nullopt;
+}
+
+void X11WindowSystem::onFramed(std::function<void(QWidget *)> framed)
+{
+    m_framed = std::move(framed);
 }
 
 // Whether the window manager offers this part of EWMH, as it lists them on the root window now:
@@ -377,8 +441,28 @@ void X11WindowSystem::dropStandIn()
     m_standInFor.clear();
 }
 
-void X11WindowSystem::requestFrameBeforeMapping(QWidget *window)
+void X11WindowSystem::remember(QWidget *window, QMargins frame)
 {
+    m_framesByKind[kindOf(window)] = frame;
+}
+
+// Asking waits on the window manager's answer: it is needed once for each kind of window.
+std::optional<QMargins> X11WindowSystem::frameWhenMapped(QWidget *window)
+{
+    if (framesUndeclared())
+        m_undeclared->watch(window);
+    if (const auto found = m_framesByKind.find(kindOf(window)); found != m_framesByKind.end())
+        return found->second;
+    const auto asked = askFrame(window);
+    if (asked)
+        remember(window, *asked);
+    return asked;
+}
+
+void X11WindowSystem::expectShown(QWidget *window)
+{
+    if (m_framesByKind.contains(kindOf(window)))
+        return;
     dropStandIn();
     if (m_frameRequestUnanswered || !supports(NetRequestFrameExtents))
         return;
@@ -396,7 +480,8 @@ void X11WindowSystem::requestFrame(std::uint32_t window)
     xcb_flush(m_connection);
 }
 
-std::optional<QMargins> X11WindowSystem::askFrameBeforeMapping(QWidget *window)
+// Asked ahead for the window (expectShown()), only what is left of the wait for the answer.
+std::optional<QMargins> X11WindowSystem::askFrame(QWidget *window)
 {
     if (m_standIn != 0 && m_standInFor == window) {
         const auto frame = awaitFrame(m_standIn);
@@ -417,7 +502,7 @@ std::optional<QMargins> X11WindowSystem::askFrameBeforeMapping(QWidget *window)
 std::optional<QMargins> X11WindowSystem::awaitFrame(std::uint32_t window)
 {
     for (unsigned long pause = 50;; pause = std::min(pause * 2, 1000UL)) {
-        if (auto extents = frameOf(m_connection, window, m_atoms[NetFrameExtents]))
+        if (auto extents = declaredFrameOf(m_connection, window, m_atoms[NetFrameExtents]))
             return extents;
         if (m_frameRequestedSince.elapsed() >= 250)
             break;
@@ -427,7 +512,7 @@ std::optional<QMargins> X11WindowSystem::awaitFrame(std::uint32_t window)
     return std::nullopt;
 }
 
-bool X11WindowSystem::framesUndeclared()
+bool X11WindowSystem::framesUndeclared() const
 {
     return !supports(NetFrameExtents);
 }
@@ -456,11 +541,6 @@ std::vector<NativeMonitor> X11WindowSystem::monitors()
             found.push_back(monitor);
     }
     return found;
-}
-
-void X11WindowSystem::onFrameDeclared(std::function<void(QWidget *)> declared)
-{
-    m_watcher->declared = std::move(declared);
 }
 
 } // namespace platform::x11

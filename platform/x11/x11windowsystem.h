@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 
 struct xcb_connection_t;
@@ -16,9 +17,11 @@ struct xcb_connection_t;
 namespace platform::x11 {
 
 class PropertyWatcher;
+class UndeclaredFrames;
 
 // The X11 protocol plorvik speaks where Qt has no call for it: EWMH states, titles and frame
-// extents, over Qt's own connection to the X server.
+// extents, over Qt's own connection to the X server; and how window managers differ in them
+// (which answer the question for a frame, which declare none, which give the focus to what).
 class X11WindowSystem final : public WindowSystem
 {
 public:
@@ -28,21 +31,19 @@ public:
     X11WindowSystem(const X11WindowSystem &) = delete;
     X11WindowSystem &operator=(const X11WindowSystem &) = delete;
 
-    bool keepOffTaskbarWhenMapped(QWidget *window) override;
-    void takeOffTaskbar(QWidget *window) override;
-    void putOnTaskbar(QWidget *window) override;
+    std::optional<QMargins> frameWhenMapped(QWidget *window) override;
+    void expectShown(QWidget *window) override;
+    std::optional<QMargins> frameOf(QWidget *window) override;
+    void onFramed(std::function<void(QWidget *)> framed) override;
+    void placeOnceMapped(QWidget *window, QPoint client) override;
+    std::vector<NativeMonitor> monitors() override;
+    void onWorkAreaChanged(std::function<void()> changed) override;
+    void showOffTaskbar(QWidget *window) override;
+    void setListed(QWidget *window, bool listed) override;
     void restore(QWidget *window) override;
     Sight sightOf(QWidget *window) override;
     void onSightChanged(std::function<void()> changed) override;
-    void onWorkAreaChanged(std::function<void()> changed) override;
     void writeTitle(QWidget *window, const QString &title) override;
-    void moveAgain(QWidget *window, QPoint native) override;
-    std::optional<QMargins> declaredFrame(QWidget *window) override;
-    std::optional<QMargins> askFrameBeforeMapping(QWidget *window) override;
-    void requestFrameBeforeMapping(QWidget *window) override;
-    bool framesUndeclared() override;
-    std::vector<NativeMonitor> monitors() override;
-    void onFrameDeclared(std::function<void(QWidget *)> declared) override;
 
     enum Atom : std::size_t {
         NetWmState,
@@ -68,11 +69,13 @@ public:
 private:
     explicit X11WindowSystem(xcb_connection_t *connection);
     bool supports(Atom feature) const;
+    bool framesUndeclared() const;
+    void remember(QWidget *window, QMargins frame);
+    std::optional<QMargins> askFrame(QWidget *window);
     std::uint32_t makeStandIn(QWidget *window);
     void dropStandIn();
     void requestFrame(std::uint32_t window);
     std::optional<QMargins> awaitFrame(std::uint32_t window);
-    void setSkipStates(QWidget *window, bool skip);
 
     xcb_connection_t *m_connection;
     std::array<std::uint32_t, AtomCount> m_atoms{};
@@ -84,7 +87,12 @@ private:
     QPointer<QWidget> m_standInFor;
     std::uint32_t m_standIn = 0;
     QElapsedTimer m_frameRequestedSince;
+    // The window manager frames windows of one kind (their window flags) alike: what it said
+    // for one, asked or declared, stands for the others, which are not asked about again.
+    std::map<int, QMargins> m_framesByKind;
+    std::function<void(QWidget *)> m_framed;
     std::unique_ptr<PropertyWatcher> m_watcher;
+    std::unique_ptr<UndeclaredFrames> m_undeclared;
 };
 
 } // namespace platform::x11
