@@ -379,6 +379,10 @@ bool X11WindowSystem::supports(Atom feature) const
 // for in Motif's terms and whether it can be resized. The stand-in carries these as Qt writes
 // them for a window with Qt's usual title bar and buttons; a window of any other kind is asked
 // about when it is placed.
+// The hints are copied from what the xcb plugin of Qt 6.4 and Qt 6.8 writes (Debian 12 and 13).
+// They hold for as long as the stand-in is asked in the window's place, but must be compared with
+// the plugin of each Qt a supported release brings: the answerAhead test fails under a window
+// manager that frames the stand-in otherwise than the window.
 std::uint32_t X11WindowSystem::makeStandIn(QWidget *window)
 {
     constexpr Qt::WindowFlags usual = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
