@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "platform/session.h"
 #include "platform/windowsystem.h"
 
 #include <QMargins>
 
-#include <map>
 #include <memory>
-#include <optional>
 
 class QScreen;
 class QString;
@@ -15,11 +14,13 @@ class QWidget;
 
 namespace platform {
 
-class WindowKeeper;
+class Decoration;
+class Placement;
 
 // plorvik's top-level windows on the desktop: how they stand on the window manager's screens
-// beyond what Qt does on its own. The program makes one and hands it to whatever shows a window;
-// it speaks to the window system it is given and remembers what the window manager has said.
+// beyond what Qt does on its own. The program makes one and hands it to whatever shows a window.
+// It owns the window system it is given, and two rooms that speak to it: where windows stand
+// (placement.h) and how they are shown apart from that (decoration.h).
 class Windows final
 {
 public:
@@ -75,14 +76,9 @@ public:
     void showInPlace(QWidget *window);
 
 private:
-    friend class WindowKeeper;
-
-    WindowKeeper *keeperOf(QWidget *window);
-    std::optional<QMargins> lookUpFrame(QWidget *window);
-
     std::unique_ptr<WindowSystem> m_system;
-    // The window manager frames windows of one kind (their window flags) alike.
-    std::map<int, QMargins> m_framesByKind;
+    std::unique_ptr<Placement> m_placement;
+    std::unique_ptr<Decoration> m_decoration;
 };
 
 } // namespace platform

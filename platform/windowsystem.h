@@ -6,7 +6,6 @@
 #include <QRect>
 
 #include <functional>
-#include <memory>
 #include <optional>
 #include <vector>
 
@@ -29,26 +28,57 @@ enum class Sight {
     OutOfSight, // kept below every other window, or on a workspace other than the one shown
 };
 
-// What plorvik asks of the window system where Qt has no call for it: one implementation for
-// each protocol (X11 today). Windows are named by their widgets; an implementation asks for a
-// native window only where it speaks to one. What a system cannot do, it does not do, and what
-// it cannot tell, it does not answer.
+// What plorvik needs of the window system where Qt has no call for it, said as what is to come
+// of it: how a window system gets there (what it asks its window manager and when, what it works
+// around) is the implementation's business. One implementation for each window system: x11/ for
+// X11; qtonly/ where there is none of ours, which leaves everything to Qt. Windows are named by
+// their widgets, in Qt's pixels. What a system cannot do, it does not do, and what it cannot
+// tell, it does not answer.
 class WindowSystem
 {
 public:
     virtual ~WindowSystem() = default;
 
-    // Marks a window that is about to be mapped as one for neither the taskbar nor the pager.
-    // True if the window manager is told so: then some window managers (openbox) no longer
-    // give the window the focus when it appears, and it has to ask for it.
-    virtual bool keepOffTaskbarWhenMapped(QWidget *window) = 0;
+    // --- where a window stands ---------------------------------------------------------------
 
-    // Asks the window manager to take a mapped window off the taskbar and the pager.
-    virtual void takeOffTaskbar(QWidget *window) = 0;
+    // The frame the window manager will put around a window not yet mapped, as it is built now
+    // (its kind and size); nothing where that cannot be known. Finding out may take a moment.
+    virtual std::optional<QMargins> frameWhenMapped(QWidget *window) = 0;
 
-    // Asks the window manager to list a mapped window on the taskbar and the pager again: the
+    // The window will be shown before long, built as it is now: what frameWhenMapped() will
+    // answer for it may be found out meanwhile. The window gets no native window for it.
+    virtual void expectShown(QWidget *window) = 0;
+
+    // The frame the window manager has put around the mapped window, as it says or as it shows;
+    // nothing where it has not framed it, or does not tell.
+    virtual std::optional<QMargins> frameOf(QWidget *window) = 0;
+
+    // Calls `framed` with the window each time the window manager frames one of plorvik's
+    // windows, or frames it anew: frameOf() may answer otherwise now. For as long as this object
+    // lives; a later call replaces an earlier one.
+    virtual void onFramed(std::function<void(QWidget *)> framed) = 0;
+
+    // The window, just shown, is to stand with its client area here: where a window manager puts
+    // a window that is being mapped elsewhere than it asks to be, it is put here again.
+    virtual void placeOnceMapped(QWidget *window, QPoint client) = 0;
+
+    // The monitors at this moment, the primary first, in native pixels; none where the window
+    // system does not say (then Qt's screens stand for them).
+    virtual std::vector<NativeMonitor> monitors() = 0;
+
+    // Calls `changed` each time the window manager changes its work area (what the panels leave
+    // of the monitors), for as long as this object lives; a later call replaces an earlier one.
+    virtual void onWorkAreaChanged(std::function<void()> changed) = 0;
+
+    // --- how a window is shown and listed ----------------------------------------------------
+
+    // The window, being shown now, appears on neither the taskbar nor the pager, and gets the
+    // focus as a window listed there would.
+    virtual void showOffTaskbar(QWidget *window) = 0;
+
+    // Lists a mapped window on the taskbar and the pager, or takes it off them: listed, it is a
     // way back to a window that the desktop keeps out of sight.
-    virtual void putOnTaskbar(QWidget *window) = 0;
+    virtual void setListed(QWidget *window, bool listed) = 0;
 
     // Brings back a window the window manager has minimised, in its place.
     virtual void restore(QWidget *window) = 0;
@@ -57,49 +87,14 @@ public:
     // of a change only after the window manager has made it.
     virtual Sight sightOf(QWidget *window) = 0;
 
-    // Calls `changed` each time the window manager may have changed what sightOf()
-    // answers for any window (a window's state or workspace, the workspace shown), for as long
-    // as this object lives; a later call replaces an earlier one.
+    // Calls `changed` each time the window manager may have changed what sightOf() answers for
+    // any window (a window's state or workspace, the workspace shown), for as long as this object
+    // lives; a later call replaces an earlier one.
     virtual void onSightChanged(std::function<void()> changed) = 0;
 
-    // Writes the title exactly as given, empty included, where Qt would add the application's
+    // The window's title is exactly this, empty included, where Qt would add the application's
     // name to it.
     virtual void writeTitle(QWidget *window, const QString &title) = 0;
-
-    // Asks again for the window's client area at this place (in native pixels), which Qt does
-    // not do while it believes the window stands there already.
-    virtual void moveAgain(QWidget *window, QPoint native) = 0;
-
-    // The frame the window manager has declared around the window, if it has.
-    virtual std::optional<QMargins> declaredFrame(QWidget *window) = 0;
-
-    // Asks the window manager what frame it will put around a window not yet mapped, and waits
-    // a little for the answer; nothing if it does not say in time.
-    virtual std::optional<QMargins> askFrameBeforeMapping(QWidget *window) = 0;
-
-    // Asks the same without waiting: askFrameBeforeMapping() for the window then waits only for
-    // what is left of the answer, if anything. The window gets no native window for it.
-    virtual void requestFrameBeforeMapping(QWidget *window) = 0;
-
-    // Whether the window manager frames windows without declaring the frame (i3): it shows only
-    // in where the window manager puts the window.
-    virtual bool framesUndeclared() = 0;
-
-    // The monitors as the window system has them at this moment, the primary first; none where
-    // it does not say.
-    virtual std::vector<NativeMonitor> monitors() = 0;
-
-    // Calls `changed` each time the window manager changes its work area (what the panels leave
-    // of the monitors), for as long as this object lives; a later call replaces an earlier one.
-    virtual void onWorkAreaChanged(std::function<void()> changed) = 0;
-
-    // Calls `declared` with the window each time the window manager declares a window's frame,
-    // for as long as this object lives; a later call replaces an earlier one.
-    virtual void onFrameDeclared(std::function<void(QWidget *)> declared) = 0;
 };
-
-// The window system plorvik runs on: X11's where Qt speaks to an X server, else one that leaves
-// everything to Qt.
-std::unique_ptr<WindowSystem> sessionWindowSystem();
 
 } // namespace platform

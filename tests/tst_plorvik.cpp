@@ -167,13 +167,13 @@ void TestPlorvik::startUp()
 {
     QCOMPARE(window->windowTitle(), QStringLiteral("plorvik"));
     QCOMPARE(window->size(), QSize(layout::kClientArea.width, layout::kClientArea.height));
-    // The window manager is asked for the frame while the window is built, with the size and
-    // kind it is shown with, and the answer is waited for where the window is placed.
+    // The window system learns of the window while it is built, with the size and kind it is
+    // shown with, and is asked for its frame where the window is placed.
     const QString size =
         QStringLiteral("%1x%2").arg(layout::kClientArea.width).arg(layout::kClientArea.height);
     QCOMPARE(system->requests.mid(0, 2),
-             QStringList({QStringLiteral("requestFrame Tplorvik %1 on top").arg(size),
-                          QStringLiteral("askFrame Tplorvik")}));
+             QStringList({QStringLiteral("expectShown Tplorvik %1 on top").arg(size),
+                          QStringLiteral("frameWhenMapped Tplorvik")}));
     QVERIFY(window->windowFlags() & Qt::WindowStaysOnTopHint);
     const QRect screen = window->screen()->availableGeometry();
     QVERIFY(qAbs(window->frameGeometry().center().x() - screen.center().x()) <= 1);
@@ -688,14 +688,17 @@ void TestPlorvik::createByKeyboard()
     QTest::keyClick(create, Qt::Key_Space);
     window->removeEventFilter(&watch);
 
+    const QPoint back = window->geometry().topLeft();
     const QStringList expected = {
         QStringLiteral("hidden Tplorvik"),
-        QStringLiteral("askFrame messageDialog"),
-        QStringLiteral("offTaskbarWhenMapped messageDialog"),
+        QStringLiteral("frameWhenMapped messageDialog"),
+        QStringLiteral("frameWhenMapped messageDialog"),
+        QStringLiteral("showOffTaskbar messageDialog"),
         QStringLiteral("title messageDialog \"A [*] & B\""),
         QStringLiteral("message up"),
         QStringLiteral("shown Tplorvik"),
-        QStringLiteral("offTaskbarWhenMapped Tplorvik"),
+        QStringLiteral("showOffTaskbar Tplorvik"),
+        QStringLiteral("placeOnceMapped Tplorvik %1,%2").arg(back.x()).arg(back.y()),
     };
     QCOMPARE(system->requests, expected);
     QVERIFY(QTest::qWaitForWindowActive(window.get()));

@@ -21,7 +21,7 @@ QPoint centredClient(QMargins frame, std::optional<QRect> in = std::nullopt)
 } // namespace
 
 // The window-system object's own logic, over a recording window system: where windows are put
-// for the frame the window manager announces or declares, what it is asked and how often.
+// for the frame the window system expects or finds around them, and what it is asked for.
 class TestWindows : public QObject
 {
     Q_OBJECT
@@ -33,8 +33,7 @@ private slots:
     void centresByFrame();
     void centresAgainUntilMoved();
     void centresInTheWindowSystemsWorkArea();
-    void frameAskedOncePerKind();
-    void showsInPlace_data();
+    void expectedFrame();
     void showsInPlace();
     void captionAndTaskbar();
     void listedWhileAway_data();
@@ -82,8 +81,8 @@ void TestWindows::centresByFrame()
     QCOMPARE(window->geometry().topLeft(), centredClient(announced.value_or(QMargins())));
 }
 
-// A window manager may declare a frame other than the one it announced, and more than one in
-// turn (mutter 48): each moves the window into the middle again, until the user has moved it.
+// A window manager may frame a window otherwise than expected, and more than once in turn
+// (mutter 48): each frame moves the window into the middle again, until the user has moved it.
 void TestWindows::centresAgainUntilMoved()
 {
     system->frameBeforeMapping = QMargins(0, 20, 0, 4);
@@ -91,22 +90,18 @@ void TestWindows::centresAgainUntilMoved()
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
 
-    const QMargins declared(4, 30, 4, 8);
-    system->declare(window.get(), declared);
-    QCOMPARE(window->geometry().topLeft(), centredClient(declared));
+    const QMargins framed(4, 30, 4, 8);
+    system->frame(window.get(), framed);
+    QCOMPARE(window->geometry().topLeft(), centredClient(framed));
+    const QMargins again(3, 24, 3, 5);
+    system->frame(window.get(), again);
+    QCOMPARE(window->geometry().topLeft(), centredClient(again));
 
     const QPoint moved = window->geometry().topLeft() + QPoint(40, 25);
     window->move(window->pos() + QPoint(40, 25));
     QVERIFY(QTest::qWaitFor([&] { return window->geometry().topLeft() == moved; }));
-    system->declare(window.get(), QMargins(1, 10, 1, 1));
+    system->frame(window.get(), QMargins(1, 10, 1, 1));
     QCOMPARE(window->geometry().topLeft(), moved);
-
-    // What was declared stands for every window of this kind from now on.
-    QWidget another;
-    another.setObjectName(QStringLiteral("another"));
-    system->requests.clear();
-    QCOMPARE(windows->expectedFrame(&another), QMargins(1, 10, 1, 1));
-    QVERIFY(system->requests.isEmpty());
 }
 
 // The work area is the one the window system names when the window is placed, not Qt's: Qt can
@@ -133,53 +128,35 @@ void TestWindows::centresInTheWindowSystemsWorkArea()
     QCOMPARE(window->geometry().topLeft(), moved);
 }
 
-// Asking waits on the window manager: once for each kind of window, never for a kind it has
-// answered for; where it stays silent, a usual title bar and border are expected.
-void TestWindows::frameAskedOncePerKind()
+// The frame expected is the window system's answer; where it has none, room for a usual title bar
+// and border. A window announced ahead is announced with the size and kind it is shown with, and
+// its frame is asked for again where it is placed.
+void TestWindows::expectedFrame()
 {
-    QWidget dialogA(nullptr, Qt::Dialog);
-    QWidget dialogB(nullptr, Qt::Dialog);
-    dialogA.setObjectName(QStringLiteral("dialogA"));
-    dialogB.setObjectName(QStringLiteral("dialogB"));
+    QWidget dialog(nullptr, Qt::Dialog);
+    dialog.setObjectName(QStringLiteral("dialog"));
     system->frameBeforeMapping = QMargins(1, 22, 1, 3);
-    QCOMPARE(windows->expectedFrame(&dialogA), QMargins(1, 22, 1, 3));
-    QCOMPARE(windows->expectedFrame(&dialogB), QMargins(1, 22, 1, 3));
-    QCOMPARE(system->requests, QStringList{QStringLiteral("askFrame dialogA")});
-
+    QCOMPARE(windows->expectedFrame(&dialog), QMargins(1, 22, 1, 3));
     system->frameBeforeMapping.reset();
-    QCOMPARE(windows->expectedFrame(window.get()), QMargins(0, 32, 0, 8));
-    QCOMPARE(windows->expectedFrame(window.get()), QMargins(0, 32, 0, 8));
-    QCOMPARE(system->requests.count(QStringLiteral("askFrame window")), 2);
+    QCOMPARE(windows->expectedFrame(&dialog), QMargins(0, 32, 0, 8));
 
-    // Asked ahead only for a kind not answered for yet; the answer is then waited for where the
-    // window is placed.
-    QWidget tool(nullptr, Qt::Tool);
+    QWidget tool(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint);
     tool.setObjectName(QStringLiteral("tool"));
     tool.setFixedSize(kSize);
     system->frameBeforeMapping = QMargins(1, 18, 1, 1);
     system->requests.clear();
-    windows->askFrameAhead(&dialogB);
-    QVERIFY(system->requests.isEmpty());
     windows->askFrameAhead(&tool);
     windows->sizeAndCentre(&tool);
-    QCOMPARE(system->requests, QStringList({QStringLiteral("requestFrame tool 200x100"),
-                                            QStringLiteral("askFrame tool")}));
-    QCOMPARE(windows->expectedFrame(&tool), QMargins(1, 18, 1, 1));
+    QCOMPARE(system->requests, QStringList({QStringLiteral("expectShown tool 200x100 on top"),
+                                            QStringLiteral("frameWhenMapped tool")}));
+    QCOMPARE(tool.geometry().topLeft(), centredClient(QMargins(1, 18, 1, 1)));
 }
 
-void TestWindows::showsInPlace_data()
-{
-    QTest::addColumn<bool>("undeclaredFrames");
-    QTest::newRow("frames declared") << false;
-    QTest::newRow("frames undeclared (i3)") << true;
-}
-
-// A window hidden and shown again comes back where it stood; a window manager that frames
-// without declaring it is asked for the place again once the window is mapped, in its pixels.
+// A window hidden and shown again comes back where it stood, and the window system is told that
+// is where it must stand once mapped (a window manager that frames without declaring it, i3,
+// would put it elsewhere).
 void TestWindows::showsInPlace()
 {
-    QFETCH(bool, undeclaredFrames);
-    system->undeclaredFrames = undeclaredFrames;
     window->move(130, 90);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
@@ -192,15 +169,14 @@ void TestWindows::showsInPlace()
     windows->showInPlace(window.get());
     QVERIFY(window->isVisible());
     QCOMPARE(window->geometry(), placed);
-    const QPoint native = placed.topLeft() * window->devicePixelRatio();
-    const QString moveAgain =
-        QStringLiteral("moveAgain window %1,%2").arg(native.x()).arg(native.y());
-    QCOMPARE(system->requests.contains(moveAgain), undeclaredFrames);
+    QCOMPARE(system->requests,
+             QStringList(
+                 QStringLiteral("placeOnceMapped window %1,%2").arg(placed.x()).arg(placed.y())));
 }
 
 // The caption reaches the window manager as given, "[*]" and emptiness included; a window kept
-// off the taskbar is marked so before each mapping, or asked off once mapped; a dialog kept off
-// it becomes a normal window that stays modal.
+// off the taskbar is shown off it each time it is shown, or taken off it when already shown; a
+// dialog kept off it becomes a normal window that stays modal.
 void TestWindows::captionAndTaskbar()
 {
     windows->setCaption(window.get(), QStringLiteral("A [*]"));
@@ -213,9 +189,9 @@ void TestWindows::captionAndTaskbar()
     window->hide();
     window->show();
     const QStringList expected = {
-        QStringLiteral("offTaskbarWhenMapped window"), QStringLiteral("title window \"A [*]\""),
-        QStringLiteral("title window \"\""),           QStringLiteral("takeOffTaskbar window"),
-        QStringLiteral("offTaskbarWhenMapped window"), QStringLiteral("title window \"\""),
+        QStringLiteral("showOffTaskbar window"), QStringLiteral("title window \"A [*]\""),
+        QStringLiteral("title window \"\""),     QStringLiteral("unlisted window"),
+        QStringLiteral("showOffTaskbar window"), QStringLiteral("title window \"\""),
     };
     QCOMPARE(system->requests, expected);
 
@@ -261,10 +237,10 @@ void TestWindows::listedWhileAway()
 
     go(true);
     go(true);
-    QCOMPARE(system->requests, QStringList{QStringLiteral("putOnTaskbar window")});
+    QCOMPARE(system->requests, QStringList{QStringLiteral("listed window")});
     go(false);
-    QCOMPARE(system->requests, QStringList({QStringLiteral("putOnTaskbar window"),
-                                            QStringLiteral("takeOffTaskbar window")}));
+    QCOMPARE(system->requests,
+             QStringList({QStringLiteral("listed window"), QStringLiteral("unlisted window")}));
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
 
     system->requests.clear();
@@ -292,7 +268,7 @@ void TestWindows::neverMinimised()
     dialog.showMinimized();
     QVERIFY(QTest::qWaitFor(
         [&] { return system->requests.contains(QStringLiteral("restore dialog")); }));
-    QVERIFY(!system->requests.contains(QStringLiteral("putOnTaskbar dialog")));
+    QVERIFY(!system->requests.contains(QStringLiteral("listed dialog")));
 }
 
 QTEST_MAIN(TestWindows)

@@ -108,9 +108,13 @@ class TestX11WindowSystem : public QObject
 
 private slots:
     void initTestCase();
+    void init();
+    void cleanup();
     void answerAhead_data();
     void answerAhead();
     void frameAroundWindow();
+    void frameStandsForKind_data();
+    void frameStandsForKind();
     void workAreaReported();
 
 private:
@@ -119,11 +123,21 @@ private:
 
 void TestX11WindowSystem::initTestCase()
 {
-    system = platform::x11::X11WindowSystem::connect();
-    QVERIFY2(system, "not on an X server");
+    QVERIFY2(platform::x11::X11WindowSystem::connect(), "not on an X server");
     // Qt adds a window of its own with the first native window it makes.
     QWidget first;
     first.winId();
+}
+
+// Each case meets a window system that the window manager has told nothing yet.
+void TestX11WindowSystem::init()
+{
+    system = platform::x11::X11WindowSystem::connect();
+}
+
+void TestX11WindowSystem::cleanup()
+{
+    system.reset();
 }
 
 void TestX11WindowSystem::answerAhead_data()
@@ -137,9 +151,9 @@ void TestX11WindowSystem::answerAhead_data()
     QTest::newRow("built slowly") << false << 400;
 }
 
-// Asked ahead, the window manager answers for the window before it has a native window, with
-// the frame it gives a window of that kind asked about when it is placed; and nothing asked
-// with is left behind.
+// Told ahead of the window, the window system has the window manager answer for it before it has
+// a native window, with the frame it gives a window of that kind asked about when it is placed
+// (by a window system that knows nothing of it yet); and nothing asked with is left behind.
 void TestX11WindowSystem::answerAhead()
 {
     QFETCH(bool, onTop);
@@ -151,19 +165,19 @@ void TestX11WindowSystem::answerAhead()
     QWidget window;
     make(window);
     const QSet<xcb_window_t> windowsBefore = ownTopLevelWindows();
-    system->requestFrameBeforeMapping(&window);
+    system->expectShown(&window);
     QVERIFY(!window.testAttribute(Qt::WA_WState_Created));
     QVERIFY(
         QTest::qWaitFor([&] { return anyFramed(ownTopLevelWindows() - windowsBefore); }, 10000));
     QThread::msleep(static_cast<unsigned long>(buildingMs));
-    const auto ahead = system->askFrameBeforeMapping(&window);
+    const auto ahead = system->frameWhenMapped(&window);
     QVERIFY(ahead);
     QCOMPARE(ownTopLevelWindows() - windowsBefore,
              QSet<xcb_window_t>({xcb_window_t(window.winId())}));
 
     QWidget twin;
     make(twin);
-    const auto whenPlaced = system->askFrameBeforeMapping(&twin);
+    const auto whenPlaced = platform::x11::X11WindowSystem::connect()->frameWhenMapped(&twin);
     QVERIFY(whenPlaced);
     QCOMPARE(*ahead, *whenPlaced);
 }
@@ -174,14 +188,48 @@ void TestX11WindowSystem::frameAroundWindow()
 {
     QWidget window;
     window.setFixedSize(200, 100);
-    const auto frame = system->askFrameBeforeMapping(&window);
+    const auto frame = system->frameWhenMapped(&window);
     QVERIFY(frame);
     QVERIFY(frame->top() > frame->bottom());
     QVERIFY(frame->left() >= 0 && frame->left() < frame->top());
     QVERIFY(!window.isVisible());
     window.show();
-    QVERIFY(QTest::qWaitFor([&] { return system->declaredFrame(&window).has_value(); }, 10000));
-    QCOMPARE(*system->declaredFrame(&window), *frame);
+    QVERIFY(QTest::qWaitFor([&] { return system->frameOf(&window).has_value(); }, 10000));
+    QCOMPARE(*system->frameOf(&window), *frame);
+}
+
+void TestX11WindowSystem::frameStandsForKind_data()
+{
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("asked") << false;
+    QTest::newRow("framed") << true;
+}
+
+// Once the window manager has said what frame it gives one window, asked before mapping or
+// declared once it has framed it, a window of the same kind is not asked about again (asking
+// waits on the window manager): it gets that frame, and no native window for it.
+void TestX11WindowSystem::frameStandsForKind()
+{
+    QFETCH(bool, shown);
+    int framed = 0;
+    system->onFramed([&framed](QWidget *) { ++framed; });
+    QWidget first;
+    first.setFixedSize(200, 100);
+    std::optional<QMargins> frame;
+    if (shown) {
+        first.show();
+        QVERIFY(QTest::qWaitFor([&] { return framed > 0; }, 10000));
+        frame = system->frameOf(&first);
+    } else {
+        frame = system->frameWhenMapped(&first);
+    }
+    QVERIFY(frame);
+
+    QWidget twin;
+    twin.setFixedSize(200, 100);
+    QCOMPARE(system->frameWhenMapped(&twin), frame);
+    QVERIFY(!twin.testAttribute(Qt::WA_WState_Created));
+    system->onFramed({});
 }
 
 // A panel that comes or goes changes the window manager's work area: each change is reported, and

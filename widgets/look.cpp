@@ -22,11 +22,14 @@ namespace {
 
 const QString kFixedStyle = QStringLiteral("Fusion");
 
-// A style by its name, but each standard icon is made once and handed out again. From Qt 6.8 on,
-// every new QIcon leaves the pixmaps it renders in the process-wide pixmap cache under a key of
-// its own, so that each message, with an icon of its own, added about 11 KiB that nothing would
-// ever ask for again until the cache's 10 MiB were full. Icons that come from the desktop's icon
-// theme follow a change of theme by themselves, so keeping them does not keep an old look.
+// A style by its name, but each standard icon is made once and handed out again.
+// WORKAROUND: from Qt 6.8 on (Debian 13; Qt 6.4 shares them), every new QIcon leaves the pixmaps
+// it renders in the process-wide pixmap cache under a key of its own, so that each message, with
+// an icon of its own, added about 11 KiB that nothing would ever ask for again until the cache's
+// 10 MiB were full. Icons that come from the desktop's icon theme follow a change of theme by
+// themselves, so keeping them does not keep an old look. It can go (standardIcon() and m_icons)
+// once every supported Qt shares one icon's pixmaps again: look at each Qt a supported release
+// brings, with the memory figure of the benchmark after many Create cycles.
 class Look final : public QProxyStyle
 {
 public:
@@ -99,7 +102,10 @@ private:
 
 // GNOME's colours, light or dark, as its dialogs show them (libadwaita's dialog, view, button
 // and accent colours): Qt's GNOME theme has no palette of its own and leaves Fusion's grey, even
-// on a dark desktop.
+// on a dark desktop (Qt 6.4 and 6.8). The values are libadwaita 1.7's (GNOME 48, Debian 13), which
+// the look tests compare with zenity's: a release with another libadwaita needs them taken again
+// when those tests fail. The palette goes with readGnomeInterface() (platform/desktop.h) once
+// every supported Qt draws GNOME's colours itself.
 QPalette gnomePalette(bool dark)
 {
     const QColor window = dark ? QColor(0x36, 0x36, 0x3a) : QColor(0xfa, 0xfa, 0xfb);

@@ -2,23 +2,25 @@
 #pragma once
 
 #include "platform/windowsystem.h"
+#include "platform/x11/protocol.h"
 
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QWidget>
 
-#include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 
 struct xcb_connection_t;
 
 namespace platform::x11 {
 
-class PropertyWatcher;
+class UndeclaredFrames;
 
-// The X11 protocol plorvik speaks where Qt has no call for it: EWMH states, titles and frame
-// extents, over Qt's own connection to the X server.
+// The window system on X11: plorvik's widgets turned into what the protocol (protocol.h) says of
+// their native windows, and how window managers differ in it: which answer the question for a
+// frame ahead, which declare no frames (i3), which give the focus to what (openbox).
 class X11WindowSystem final : public WindowSystem
 {
 public:
@@ -28,63 +30,45 @@ public:
     X11WindowSystem(const X11WindowSystem &) = delete;
     X11WindowSystem &operator=(const X11WindowSystem &) = delete;
 
-    bool keepOffTaskbarWhenMapped(QWidget *window) override;
-    void takeOffTaskbar(QWidget *window) override;
-    void putOnTaskbar(QWidget *window) override;
+    std::optional<QMargins> frameWhenMapped(QWidget *window) override;
+    void expectShown(QWidget *window) override;
+    std::optional<QMargins> frameOf(QWidget *window) override;
+    void onFramed(std::function<void(QWidget *)> framed) override;
+    void placeOnceMapped(QWidget *window, QPoint client) override;
+    std::vector<NativeMonitor> monitors() override;
+    void onWorkAreaChanged(std::function<void()> changed) override;
+    void showOffTaskbar(QWidget *window) override;
+    void setListed(QWidget *window, bool listed) override;
     void restore(QWidget *window) override;
     Sight sightOf(QWidget *window) override;
     void onSightChanged(std::function<void()> changed) override;
-    void onWorkAreaChanged(std::function<void()> changed) override;
     void writeTitle(QWidget *window, const QString &title) override;
-    void moveAgain(QWidget *window, QPoint native) override;
-    std::optional<QMargins> declaredFrame(QWidget *window) override;
-    std::optional<QMargins> askFrameBeforeMapping(QWidget *window) override;
-    void requestFrameBeforeMapping(QWidget *window) override;
-    bool framesUndeclared() override;
-    std::vector<NativeMonitor> monitors() override;
-    void onFrameDeclared(std::function<void(QWidget *)> declared) override;
-
-    enum Atom : std::size_t {
-        NetWmState,
-        NetWmStateSkipTaskbar,
-        NetWmStateSkipPager,
-        NetWmName,
-        Utf8String,
-        NetRequestFrameExtents,
-        NetFrameExtents,
-        NetSupported,
-        NetWorkarea,
-        NetWmWindowType,
-        NetWmWindowTypeNormal,
-        NetWmStateAbove,
-        MotifWmHints,
-        NetWmStateBelow,
-        NetWmDesktop,
-        NetCurrentDesktop,
-        WmState,
-        AtomCount
-    };
 
 private:
     explicit X11WindowSystem(xcb_connection_t *connection);
-    bool supports(Atom feature) const;
-    std::uint32_t makeStandIn(QWidget *window);
+    bool framesUndeclared() const;
+    void remember(QWidget *window, QMargins frame);
+    std::optional<QMargins> askFrame(QWidget *window);
     void dropStandIn();
-    void requestFrame(std::uint32_t window);
-    std::optional<QMargins> awaitFrame(std::uint32_t window);
-    void setSkipStates(QWidget *window, bool skip);
+    void requestFrame(WindowId window);
+    std::optional<QMargins> awaitFrame(WindowId window);
 
-    xcb_connection_t *m_connection;
-    std::array<std::uint32_t, AtomCount> m_atoms{};
+    Protocol m_protocol;
     // A window manager that once left the request for frame extents unanswered is not asked
     // again: every later window would wait as long for nothing.
     bool m_frameRequestUnanswered = false;
     // A window asked about ahead is stood in for by a native window of its own kind that is never
     // mapped: the widget's own native window is made only when it is placed, once it is built.
     QPointer<QWidget> m_standInFor;
-    std::uint32_t m_standIn = 0;
+    WindowId m_standIn = 0;
     QElapsedTimer m_frameRequestedSince;
+    // The window manager frames windows of one kind (their window flags) alike: what it said
+    // for one, asked or declared, stands for the others, which are not asked about again.
+    std::map<int, QMargins> m_framesByKind;
+    std::function<void(QWidget *)> m_framed;
+    std::function<void()> m_sightChanged;
     std::unique_ptr<PropertyWatcher> m_watcher;
+    std::unique_ptr<UndeclaredFrames> m_undeclared;
 };
 
 } // namespace platform::x11

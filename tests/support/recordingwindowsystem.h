@@ -11,16 +11,15 @@
 #include <vector>
 
 // A window system with no server behind it that writes down, in order, every request plorvik
-// makes of it, each as "request window-name [argument]": what the window manager would have been
-// told. It answers as a test sets it up: the frame a window manager announces before mapping (or
-// none), whether it frames without declaring, and the frames it declares later, on the test's
-// word.
+// makes of it, each as "request window-name [argument]": what the window system would have been
+// asked for. It answers as a test sets it up: the frame a window will have once mapped (or
+// none), the windows' sight, the monitors, and the frames the window manager puts around
+// windows later, on the test's word.
 class RecordingWindowSystem final : public platform::WindowSystem
 {
 public:
     QStringList requests;
     std::optional<QMargins> frameBeforeMapping;
-    bool undeclaredFrames = false;
     platform::Sight sight = platform::Sight::InSight;    // of every window
     std::vector<platform::NativeMonitor> nativeMonitors; // none: it does not say
 
@@ -43,69 +42,66 @@ public:
             m_onSightChanged();
     }
 
-    // Declares the window's frame, as a window manager does once it has framed the window.
-    void declare(QWidget *window, QMargins frame)
+    // Frames the window, as a window manager does once it has mapped it, and says so.
+    void frame(QWidget *window, QMargins frame)
     {
-        m_declared[window] = frame;
-        if (m_onDeclared)
-            m_onDeclared(window);
+        m_frames[window] = frame;
+        if (m_onFramed)
+            m_onFramed(window);
     }
 
-    bool keepOffTaskbarWhenMapped(QWidget *window) override
+    std::optional<QMargins> frameWhenMapped(QWidget *window) override
     {
-        record(QStringLiteral("offTaskbarWhenMapped"), window);
-        return true;
+        record(QStringLiteral("frameWhenMapped"), window);
+        return frameBeforeMapping;
     }
-    void takeOffTaskbar(QWidget *window) override
+    // With the size and the stay-on-top flag the window has when announced: the window
+    // manager's frame depends on both.
+    void expectShown(QWidget *window) override
     {
-        record(QStringLiteral("takeOffTaskbar"), window);
+        const bool onTop = window->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        record(QStringLiteral("expectShown"), window,
+               QStringLiteral("%1x%2%3")
+                   .arg(window->width())
+                   .arg(window->height())
+                   .arg(onTop ? QStringLiteral(" on top") : QString()));
     }
-    void putOnTaskbar(QWidget *window) override { record(QStringLiteral("putOnTaskbar"), window); }
+    std::optional<QMargins> frameOf(QWidget *window) override
+    {
+        const auto found = m_frames.find(window);
+        return found == m_frames.end() ? std::nullopt : std::optional(found->second);
+    }
+    void onFramed(std::function<void(QWidget *)> framed) override
+    {
+        m_onFramed = std::move(framed);
+    }
+    void placeOnceMapped(QWidget *window, QPoint client) override
+    {
+        record(QStringLiteral("placeOnceMapped"), window,
+               QStringLiteral("%1,%2").arg(client.x()).arg(client.y()));
+    }
+    std::vector<platform::NativeMonitor> monitors() override { return nativeMonitors; }
+    void onWorkAreaChanged(std::function<void()> changed) override
+    {
+        m_onWorkAreaChanged = std::move(changed);
+    }
+    void showOffTaskbar(QWidget *window) override
+    {
+        record(QStringLiteral("showOffTaskbar"), window);
+    }
+    void setListed(QWidget *window, bool listed) override
+    {
+        record(listed ? QStringLiteral("listed") : QStringLiteral("unlisted"), window);
+    }
     void restore(QWidget *window) override { record(QStringLiteral("restore"), window); }
     platform::Sight sightOf(QWidget *) override { return sight; }
     void onSightChanged(std::function<void()> changed) override
     {
         m_onSightChanged = std::move(changed);
     }
-    void onWorkAreaChanged(std::function<void()> changed) override
-    {
-        m_onWorkAreaChanged = std::move(changed);
-    }
     void writeTitle(QWidget *window, const QString &title) override
     {
         record(QStringLiteral("title"), window, QLatin1Char('"') + title + QLatin1Char('"'));
-    }
-    void moveAgain(QWidget *window, QPoint native) override
-    {
-        record(QStringLiteral("moveAgain"), window,
-               QStringLiteral("%1,%2").arg(native.x()).arg(native.y()));
-    }
-    std::optional<QMargins> declaredFrame(QWidget *window) override
-    {
-        const auto found = m_declared.find(window);
-        return found == m_declared.end() ? std::nullopt : std::optional(found->second);
-    }
-    std::optional<QMargins> askFrameBeforeMapping(QWidget *window) override
-    {
-        record(QStringLiteral("askFrame"), window);
-        return frameBeforeMapping;
-    }
-    // With the size and the stay-on-top flag the window has when asked: the window manager's
-    // answer depends on both.
-    void requestFrameBeforeMapping(QWidget *window) override
-    {
-        const bool onTop = window->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
-        record(QStringLiteral("requestFrame"), window,
-               QStringLiteral("%1x%2%3")
-                   .arg(window->width())
-                   .arg(window->height())
-                   .arg(onTop ? QStringLiteral(" on top") : QString()));
-    }
-    bool framesUndeclared() override { return undeclaredFrames; }
-    std::vector<platform::NativeMonitor> monitors() override { return nativeMonitors; }
-    void onFrameDeclared(std::function<void(QWidget *)> declared) override
-    {
-        m_onDeclared = std::move(declared);
     }
 
     // Lets the test add what it sees itself (a window hidden or shown) in its place among the
@@ -121,8 +117,8 @@ private:
         requests << line;
     }
 
-    std::map<QWidget *, QMargins> m_declared;
-    std::function<void(QWidget *)> m_onDeclared;
+    std::map<QWidget *, QMargins> m_frames;
+    std::function<void(QWidget *)> m_onFramed;
     std::function<void()> m_onSightChanged;
     std::function<void()> m_onWorkAreaChanged;
 };

@@ -1,0 +1,301 @@
+// SPDX-License-Identifier: MIT
+#include "platform/placement.h"
+
+#include "platform/windowsystem.h"
+
+#include "core/placement.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+// The screens there are now, the primary first.
+QList<QScreen *> screensNow()
+{
+    QList<QScreen *> screens = QGuiApplication::screens();
+    if (QScreen *primary = QGuiApplication::primaryScreen(); primary && screens.removeOne(primary))
+        screens.prepend(primary);
+    return screens;
+}
+
+std::vector<placement::Monitor> monitorsOf(const QList<QScreen *> &screens)
+{
+    std::vector<placement::Monitor> monitors;
+    for (const QScreen *screen : screens)
+        monitors.push_back({screen->geometry(), screen->availableGeometry()});
+    return monitors;
+}
+
+// The monitors there are now, as the window system says where it does, in Qt's pixels.
+std::vector<placement::Monitor> monitorsNow(WindowSystem &system)
+{
+    const auto native = system.monitors();
+    if (native.empty())
+        return monitorsOf(screensNow());
+    const qreal ratio = qApp->devicePixelRatio();
+    const auto logical = [ratio](QRect r) {
+        return QRectF(QPointF(r.topLeft()) / ratio, QSizeF(r.size()) / ratio).toAlignedRect();
+    };
+    std::vector<placement::Monitor> found;
+    for (const auto &monitor : native)
+        found.push_back({logical(monitor.geometry), logical(monitor.available)});
+    return found;
+}
+
+QScreen *screenAt(QRect frame)
+{
+    const auto screens = screensNow();
+    if (screens.isEmpty())
+        return nullptr;
+    return screens.at(qsizetype(placement::monitorOf(frame, monitorsOf(screens))));
+}
+
+QMargins measuredFrameOf(const QWidget *window)
+{
+    const QRect outer = window->frameGeometry();
+    const QRect inner = window->geometry();
+    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                    outer.right() - inner.right(), outer.bottom() - inner.bottom());
+}
+
+// What the window manager leaves free of the screen, as the window system says at this moment
+// where it does. Qt learns of a change only by an event, and can miss one that comes while it
+// starts: kwin 5.27 names the whole screen as its work area for a moment when a program starts,
+// and Qt has been seen to keep that.
+QRect availableArea(WindowSystem &system, const QScreen *screen)
+{
+    for (const auto &monitor : monitorsNow(system))
+        if (monitor.geometry == screen->geometry())
+            return monitor.available;
+    return screen->availableGeometry();
+}
+
+// Where the window's client area stands when, with this frame around it, the window stands in
+// the middle of the screen's available area: the given screen's, or else the window's own.
+std::optional<QPoint> centredPosition(WindowSystem &system, const QWidget *window, QMargins frame,
+                                      const QScreen *screen)
+{
+    if (!screen)
+        screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return std::nullopt;
+    const QRect area = availableArea(system, screen);
+    const QSize outer = window->size().grownBy(frame);
+    return QPoint(area.x() + (area.width() - outer.width()) / 2 + frame.left(),
+                  area.y() + (area.height() - outer.height()) / 2 + frame.top());
+}
+
+} // namespace
+
+Placement::Placement(WindowSystem &system) : m_system(system)
+{
+    m_system.onFramed([this](QWidget *window) { framed(window); });
+    m_system.onWorkAreaChanged([this] { forEachWindow(&Placement::areaChanged); });
+    const auto everyWindow = [this] { forEachWindow(&Placement::monitorsChanged); };
+    const auto watch = [this, everyWindow](QScreen *screen) {
+        connect(screen, &QScreen::geometryChanged, this, everyWindow);
+    };
+    const auto screens = QGuiApplication::screens();
+    for (QScreen *screen : screens)
+        watch(screen);
+    connect(qApp, &QGuiApplication::screenAdded, this, watch);
+    // Qt hands the windows of a screen that goes to another one before it says so.
+    connect(qApp, &QGuiApplication::screenRemoved, this, everyWindow, Qt::QueuedConnection);
+}
+
+Placement::~Placement()
+{
+    m_system.onFramed({});
+    m_system.onWorkAreaChanged({});
+}
+
+Placement::Placed &Placement::placed(QWidget *window)
+{
+    const auto [found, added] = m_windows.try_emplace(window);
+    if (added)
+        connect(window, &QObject::destroyed, this, [this, window] { m_windows.erase(window); });
+    return found->second;
+}
+
+// Places the window by its client area, which Qt positions the same way whether or not the
+// window manager has framed the window yet, and remembers where and with what frame.
+void Placement::centre(QWidget *window, Placed &state, QMargins frame, QScreen *on)
+{
+    if (on)
+        state.screen = on;
+    const auto client = centredPosition(m_system, window, frame, state.screen);
+    if (!client)
+        return;
+    state.spots.push_back({*client, frame});
+    window->setGeometry(QRect(*client, window->size()));
+}
+
+// Until the user moves the window, it is centred again when what it was centred by changes:
+// the frame, which a window manager may declare more than once (mutter 48, whose frames are drawn
+// by a client of their own, declares none at first and the real one once that client has drawn
+// it), or the screen's available area, which a panel that starts after plorvik makes smaller. It
+// counts as not moved while it stands where one of its placements put it: the latest may not
+// have reached Qt yet.
+void Placement::framed(QWidget *window)
+{
+    const auto found = m_windows.find(window);
+    if (found == m_windows.end() || !found->second.centreWhenFramed)
+        return;
+    Placed &state = found->second;
+    const auto frame = m_system.frameOf(window);
+    if (!frame)
+        return;
+    const bool first = !state.framed;
+    state.framed = true;
+    // The first frame is always taken: window managers that frame a window where its client
+    // asked to be move it as they do.
+    if (state.spots.empty() || *frame != state.spots.back().frame) {
+        if (first || standsWherePlaced(window, state))
+            centre(window, state, *frame);
+        else
+            state.centreWhenFramed = false;
+    }
+}
+
+// A change of the screen's free area centres the window again while it stands where it was put,
+// but never counts as the user's move: a window manager that declares no frames (i3) may be
+// moving it into its frame just then.
+void Placement::areaChanged(QWidget *window)
+{
+    const auto found = m_windows.find(window);
+    if (found == m_windows.end())
+        return;
+    Placed &state = found->second;
+    if (state.centreWhenFramed && !state.spots.empty() && standsWherePlaced(window, state))
+        centre(window, state, state.spots.back().frame);
+}
+
+// A window left wholly or partly off the monitors, by a monitor unplugged or made smaller while
+// the window stood on it, is brought back onto them. Window managers do this for the windows they
+// manage, some only in part (openbox pulls in an edge); with none, nobody would.
+void Placement::monitorsChanged(QWidget *window)
+{
+    if (!window->isVisible())
+        return;
+    const QRect frame = window->geometry().marginsAdded(visibleFrameOf(window));
+    const QRect kept = placement::keepOnMonitors(frame, monitorsNow(m_system));
+    if (kept != frame)
+        window->move(window->pos() + kept.topLeft() - frame.topLeft());
+}
+
+// Passes on a report that may concern any of the windows (those that follow the free area of
+// this screen, where one is named). Each is looked up again when its turn comes: what is done for
+// one may have taken another away.
+void Placement::forEachWindow(void (Placement::*report)(QWidget *), const QScreen *following)
+{
+    std::vector<QPointer<QWidget>> windows;
+    for (const auto &[window, state] : m_windows)
+        if (!following || std::find(state.areasWatched.begin(), state.areasWatched.end(),
+                                    following) != state.areasWatched.end())
+            windows.emplace_back(window);
+    for (const QPointer<QWidget> &window : windows)
+        if (window && m_windows.contains(window))
+            (this->*report)(window);
+}
+
+// The window follows the free area of the screen it is centred on, as Qt reports it.
+void Placement::followArea(QScreen *screen, Placed &state)
+{
+    if (std::find(state.areasWatched.begin(), state.areasWatched.end(), screen) ==
+        state.areasWatched.end())
+        state.areasWatched.emplace_back(screen);
+    if (std::find(m_areasFollowed.begin(), m_areasFollowed.end(), screen) != m_areasFollowed.end())
+        return;
+    m_areasFollowed.emplace_back(screen);
+    connect(screen, &QScreen::availableGeometryChanged, this,
+            [this, screen] { forEachWindow(&Placement::areaChanged, screen); });
+}
+
+// The frame as the window system tells it, or else as Qt measures it.
+QMargins Placement::visibleFrameOf(QWidget *window)
+{
+    return m_system.frameOf(window).value_or(measuredFrameOf(window));
+}
+
+bool Placement::standsWherePlaced(const QWidget *window, const Placed &state)
+{
+    const QPoint at = window->geometry().topLeft();
+    return state.spots.empty() || std::any_of(state.spots.begin(), state.spots.end(),
+                                              [at](const Spot &spot) { return spot.at == at; });
+}
+
+void Placement::sizeAndCentre(QWidget *window, QScreen *on)
+{
+    window->adjustSize();
+    Placed &state = placed(window);
+    QMargins frame;
+    if (window->isVisible()) {
+        frame = measuredFrameOf(window);
+    } else {
+        // A window whose frame turns out otherwise is placed again when it is framed.
+        frame = m_system.frameWhenMapped(window).value_or(QMargins());
+        state.centreWhenFramed = true;
+        if (QScreen *screen = on ? on : window->screen())
+            followArea(screen, state);
+    }
+    state.spots.clear();
+    state.framed = false;
+    centre(window, state, frame, on);
+}
+
+QScreen *Placement::screenOf(QWidget *window)
+{
+    if (const auto found = m_windows.find(window);
+        found != m_windows.end() && found->second.hiddenFrame)
+        return screenAt(*found->second.hiddenFrame);
+    return screenAt(window->geometry().marginsAdded(visibleFrameOf(window)));
+}
+
+QMargins Placement::expectedFrame(QWidget *window)
+{
+    if (const auto frame = m_system.frameWhenMapped(window))
+        return *frame;
+    // room for a usual title bar and border
+    return QMargins(0, 32, 0, 8);
+}
+
+void Placement::askFrameAhead(QWidget *window)
+{
+    m_system.expectShown(window);
+}
+
+void Placement::hideInPlace(QWidget *window)
+{
+    Placed &state = placed(window);
+    state.hiddenFrameMargins = visibleFrameOf(window);
+    state.hiddenFrame = window->geometry().marginsAdded(state.hiddenFrameMargins);
+    state.centreWhenFramed = false;
+    window->hide();
+}
+
+void Placement::showInPlace(QWidget *window)
+{
+    Placed &state = placed(window);
+    std::optional<QPoint> clientAt;
+    if (state.hiddenFrame) {
+        // Back in its place, if that is still on the monitors: one may have been unplugged or
+        // changed while the window was away.
+        const QRect frame = placement::keepOnMonitors(*state.hiddenFrame, monitorsNow(m_system));
+        const QMargins margins = state.hiddenFrameMargins;
+        clientAt = frame.topLeft() + QPoint(margins.left(), margins.top());
+    }
+    state.hiddenFrame.reset();
+    if (clientAt)
+        window->setGeometry(QRect(*clientAt, window->size()));
+    window->show();
+    if (clientAt)
+        m_system.placeOnceMapped(window, *clientAt);
+}
+
+} // namespace platform

@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: MIT
+#include "platform/qtonly/qtonlywindowsystem.h"
+
+#include <QWidget>
+
+namespace platform::qtonly {
+
+std::optional<QMargins> QtOnlyWindowSystem::frameWhenMapped(QWidget *)
+{
+    return std::nullopt;
+}
+
+void QtOnlyWindowSystem::expectShown(QWidget *)
+{}
+
+std::optional<QMargins> QtOnlyWindowSystem::frameOf(QWidget *)
+{
+    return std::nullopt;
+}
+
+void QtOnlyWindowSystem::onFramed(std::function<void(QWidget *)>)
+{}
+
+// Qt has asked for the place already, and nothing is known of a window manager that would put
+// the window elsewhere.
+void QtOnlyWindowSystem::placeOnceMapped(QWidget *, QPoint)
+{}
+
+std::vector<NativeMonitor> QtOnlyWindowSystem::monitors()
+{
+    return {};
+}
+
+void QtOnlyWindowSystem::onWorkAreaChanged(std::function<void()>)
+{}
+
+void QtOnlyWindowSystem::showOffTaskbar(QWidget *)
+{}
+
+void QtOnlyWindowSystem::setListed(QWidget *, bool)
+{}
+
+void QtOnlyWindowSystem::restore(QWidget *window)
+{
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+}
+
+Sight QtOnlyWindowSystem::sightOf(QWidget *window)
+{
+    return window->isMinimized() ? Sight::Minimised : Sight::InSight;
+}
+
+void QtOnlyWindowSystem::onSightChanged(std::function<void()>)
+{}
+
+void QtOnlyWindowSystem::writeTitle(QWidget *, const QString &)
+{}
+
+} // namespace platform::qtonly
