@@ -270,13 +270,13 @@ case_high_dpi() {
         read -r x y w h < <(client_geometry "$main")
         [ "$w $h" = "$(scaled 2 $CLIENT_SIZE)" ] || fail "$how: client area $w x $h"
         screenshot "$main" "main-window-2x-$how"
-        xdotool mousemove --window "$main" $(scaled 2 $CREATE) click 1
+        click "$main" $(scaled 2 $CREATE)
         wait_for "$deadline" is_gone "$main" || fail "Create did not hide the window"
         dialog=$(await_window Confirm)
         screenshot "$dialog" "dialog-2x-$how"
         key "$dialog" Return
         wait_for "$deadline" is_viewable "$main" || fail "main window did not come back"
-        xdotool mousemove --window "$main" $(scaled 2 $EXIT) click 1
+        click "$main" $(scaled 2 $EXIT)
         expect_exit 0
         session_stop
     done

@@ -143,7 +143,7 @@ expect_exit() {
 exit_by_click() {
     local x y
     read -r x y <<<"$EXIT"
-    xdotool mousemove --window "$main" "$x" "$y"
+    point_at "$main" "$x" "$y"
     wait_for "$deadline" gone_after_click || fail "Exit did not end plorvik"
     expect_exit 0
 }
@@ -282,8 +282,17 @@ frame_geometry() {
     echo $((x - left)) $((y - top)) $((w + left + right)) $((h + top + bottom))
 }
 
+# Moves the pointer to a point of a window's client area as a mouse would (see pointer.cpp).
+point_at() { # point_at WINDOW X Y
+    : "${POINTER:?the pointer tool the build makes}"
+    local x y
+    read -r x y _ < <(client_geometry "$1")
+    "$POINTER" $((x + $2)) $((y + $3))
+}
+
 click() {
-    xdotool mousemove --window "$1" "$2" "$3" click 1
+    point_at "$1" "$2" "$3"
+    xdotool click 1
 }
 
 # Presses keys in a window, giving it the focus first if it does not have it. A window that has

@@ -37,7 +37,7 @@ paste_with_owner() {
         click "$main" ${!field}
         for way in "${ways[@]}"; do
             case $way in
-            middle) xdotool mousemove --window "$main" ${!field} click 2 ;;
+            middle) point_at "$main" ${!field} && xdotool click 2 ;;
             menu)
                 key "$main" Menu
                 wait_for "$deadline" popup_open || fail "$field: no context menu"
