@@ -81,6 +81,12 @@ start_desktop() {
     mutter-wayland) desktop_missing mutter Xwayland ;;
     *) desktop_unavailable="no desktop named $name" ;;
     esac
+    # mutter 50 (Debian testing's) has no X11 backend left: GNOME runs on Wayland only, and
+    # mutter-wayland stands for it there.
+    if [ "$name" = mutter ] && [ -z "$desktop_unavailable" ] &&
+        ! mutter --help 2>&1 | grep -q -- --x11; then
+        desktop_unavailable="this mutter runs as a Wayland compositor only (see mutter-wayland)"
+    fi
     [ -z "$desktop_unavailable" ] || return 1
     # the session bus starts what it activates (kglobalaccel for kwin) on the X server it knows
     case $name in

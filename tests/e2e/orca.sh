@@ -111,9 +111,10 @@ case_orca() {
     hear Tab "Button 2 panel" "No selected radio button"
     hear Tab "Button 3 panel" "Ignore selected radio button"
     hear Tab "Message text"
-    stop_orca
+    # Closed as its user would close it, with Orca listening.
     xdotool key alt+F4
     expect_exit 0
+    stop_orca
 }
 
 case_orca
