@@ -5,12 +5,14 @@
 
 #include <QAccessibleWidget>
 #include <QGroupBox>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 
 namespace widgets {
 
 namespace {
 const char kRoleProperty[] = "plorvikAccessibleRole";
+const char kStaticTextProperty[] = "plorvikAccessibleStaticText";
 // Set on a member that stands beside its group box: the group it belongs to.
 const char kGroupProperty[] = "plorvikAccessibleGroup";
 
@@ -123,11 +125,62 @@ public:
     }
 };
 
+// A read-only text view as a label: its name is the whole text, which screen readers read out of
+// a dialog's labels, and its text interface gives the text with its font, as Qt's own interface
+// for the view does, without a caret or a selection to move.
+class AccessibleStaticText final : public AccessibleWidget, public QAccessibleTextInterface
+{
+public:
+    explicit AccessibleStaticText(QPlainTextEdit *view)
+        : AccessibleWidget(view, QAccessible::StaticText)
+    {}
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface *>(this);
+        return AccessibleWidget::interface_cast(type);
+    }
+    QString text(QAccessible::Text type) const override
+    {
+        return type == QAccessible::Name ? content() : AccessibleWidget::text(type);
+    }
+
+    QString text(int start, int end) const override { return content().mid(start, end - start); }
+    int characterCount() const override { return static_cast<int>(content().size()); }
+    // One run of one font: the view's.
+    QString attributes(int, int *start, int *end) const override
+    {
+        *start = 0;
+        *end = characterCount();
+        const QFont font = widget()->font();
+        return QStringLiteral("font-family:\"%1\";font-size:%2pt;")
+            .arg(font.families().value(0, font.family()))
+            .arg(font.pointSizeF());
+    }
+    void selection(int, int *start, int *end) const override { *start = *end = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint &) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+
+private:
+    QString content() const { return static_cast<QPlainTextEdit *>(widget())->toPlainText(); }
+};
+
 QAccessibleInterface *accessibleInterface(const QString &className, QObject *object)
 {
     auto *widget = qobject_cast<QWidget *>(object);
     if (!widget)
         return nullptr;
+    if (auto *view = qobject_cast<QPlainTextEdit *>(widget);
+        view && view->property(kStaticTextProperty).toBool())
+        return new AccessibleStaticText(view);
     if (const QVariant role = widget->property(kRoleProperty); role.isValid())
         return new AccessibleWidget(widget, static_cast<QAccessible::Role>(role.toInt()));
     if (className == QLatin1String("QRadioButton"))
@@ -152,6 +205,12 @@ void setAccessibleRole(QWidget *widget, QAccessible::Role role)
 {
     installAccessibleInterfaces();
     widget->setProperty(kRoleProperty, static_cast<int>(role));
+}
+
+void setAccessibleStaticText(QPlainTextEdit *view)
+{
+    installAccessibleInterfaces();
+    view->setProperty(kStaticTextProperty, true);
 }
 
 void setAccessibleGroup(QGroupBox *group, const QList<QAbstractButton *> &membersBeside)

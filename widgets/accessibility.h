@@ -5,6 +5,7 @@
 
 class QAbstractButton;
 class QGroupBox;
+class QPlainTextEdit;
 class QWidget;
 
 namespace widgets {
@@ -16,6 +17,10 @@ void installAccessibleInterfaces();
 
 // Makes assistive technology meet the widget in this role, for instance a form as a window.
 void setAccessibleRole(QWidget *widget, QAccessible::Role role);
+
+// Makes assistive technology meet a read-only view of a text as a label of that text, with the
+// text's content and font, as it meets the text of a message box.
+void setAccessibleStaticText(QPlainTextEdit *view);
 
 // Tells assistive technology again that the window is active and which control has the focus,
 // if it is. Qt's AT-SPI bridge learns only after it has started which events screen readers

@@ -164,8 +164,7 @@ QPlainTextEdit *MessageDialog::makeText(const QString &text)
     // in it that name nothing (of three words or more); Orca 43 takes such labels before the
     // description, Orca 48 the description before them. Set before anything would have the
     // accessibility framework make the view's usual interface, which it keeps.
-    setAccessibleRole(view, QAccessible::StaticText);
-    view->setAccessibleName(dialogrules::displayText(text));
+    setAccessibleStaticText(view);
     // The font Qt's own message boxes take for their text: a desktop's theme may give message
     // text a font of its own, and the counterfeit takes it as the real ones do.
     view->setFont(QApplication::font("QMessageBoxLabel"));
