@@ -1,0 +1,187 @@
+// SPDX-License-Identifier: MIT
+#include "core/gnomelook.h"
+
+#include "core/fontname.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace gnome {
+
+namespace {
+
+// libadwaita 1.7's colours (GNOME 48, Debian 13): the dialog's background and text, a button's
+// face (the text's colour at a tenth over the background), a view's background, the accent,
+// and the dialog's own edge. The look tests compare them with zenity's: a release with another
+// libadwaita needs them taken again when those tests fail.
+constexpr Colours kLight{.window = 0xfafafb,
+                         .text = 0x323237,
+                         .button = 0xe6e6e7,
+                         .view = 0xffffff,
+                         .accent = 0x3584e4,
+                         .focus = 0x75a3d2,
+                         .edge = 0xe0e0e1,
+                         .gap = 0xffffff,
+                         .border = 0xdcdcdd};
+constexpr Colours kDark{.window = 0x36363a,
+                        .text = 0xffffff,
+                        .button = 0x4a4a4e,
+                        .view = 0x1d1d20,
+                        .accent = 0x3584e4,
+                        .focus = 0x658dc2,
+                        .edge = 0x4d4d51,
+                        .gap = 0x2e2e32,
+                        .border = 0x545457};
+
+// libadwaita's alert dialog as zenity 4 shows it, measured on its screenshots.
+constexpr AlertShape kAlert{
+    .minWidth = 300,
+    .edge = 4,
+    .sideMargin = 24,
+    .bodyMargin = 36,
+    .headingTop = 33,
+    .headingSpacing = 37,
+    .bodyTop = 44,
+    .iconSpacing = 12,
+    .buttonsTop = 33,
+    .bottomMargin = 24,
+    .buttonSpacing = 12,
+    .buttonHeight = 44,
+    .buttonPadding = 17,
+    .buttonRadius = 12,
+    .windowRadius = 18,
+    .focusWidth = 2,
+};
+
+// The heading: libadwaita's title, 136 % of the interface font's size, in bold; 15 points where
+// no interface font is said.
+constexpr double kHeadingScale = 1.36;
+constexpr double kHeadingPoints = 15;
+
+// A size in points in whole pixels, rounded down, as GTK lays text out.
+int pixelsOf(double points, double dpi)
+{
+    return std::max(1, static_cast<int>(std::floor(points * dpi / 72.0 + 1e-9)));
+}
+
+} // namespace
+
+Look decide(const Interface &said, double dpi)
+{
+    if (!(dpi > 0))
+        dpi = 96;
+    Look look;
+    look.dark = said.colorScheme == 1;
+    look.colours = look.dark ? kDark : kLight;
+    if (const auto font = parseFontName(said.fontName)) {
+        look.fontFamily = font->family;
+        look.fontPixels = pixelsOf(font->points, dpi);
+        look.headingPixels = pixelsOf(font->points * kHeadingScale, dpi);
+    } else {
+        look.headingPixels = pixelsOf(kHeadingPoints, dpi);
+    }
+    look.iconTheme =
+        said.iconTheme.trimmed().isEmpty() ? QStringLiteral("Adwaita") : said.iconTheme.trimmed();
+    look.alert = kAlert;
+    return look;
+}
+
+namespace {
+
+// An icon theme as it lies in the search paths: the folders that hold it and what it inherits.
+struct Theme
+{
+    QStringList folders; // every folder of the theme's icons, in every search path
+    QStringList inherits;
+};
+
+std::optional<Theme> readTheme(const QString &name, const QStringList &searchPaths)
+{
+    Theme theme;
+    bool found = false;
+    for (const QString &path : searchPaths) {
+        const QDir base(path + QLatin1Char('/') + name);
+        const QString index = base.filePath(QStringLiteral("index.theme"));
+        if (!QFileInfo::exists(index))
+            continue;
+        QSettings settings(index, QSettings::IniFormat);
+        settings.beginGroup(QStringLiteral("Icon Theme"));
+        const QStringList directories =
+            settings.value(QStringLiteral("Directories")).toStringList() +
+            settings.value(QStringLiteral("ScaledDirectories")).toStringList();
+        for (const QString &directory : directories)
+            theme.folders << base.filePath(directory);
+        if (!found)
+            theme.inherits = settings.value(QStringLiteral("Inherits")).toStringList();
+        found = true;
+    }
+    if (!found)
+        return std::nullopt;
+    for (QString &inherited : theme.inherits)
+        inherited = inherited.trimmed();
+    return theme;
+}
+
+bool hasIcon(const Theme &theme, const QString &name)
+{
+    for (const QString &folder : theme.folders)
+        for (const char *suffix : {".svg", ".png", ".xpm"})
+            if (QFileInfo::exists(folder + QLatin1Char('/') + name + QLatin1String(suffix)))
+                return true;
+    return false;
+}
+
+// The theme, then what it inherits, each once, depth first, as GTK orders them.
+void chain(const QString &name, const QStringList &searchPaths, QStringList &seen,
+           std::vector<Theme> &themes)
+{
+    if (name.isEmpty() || seen.contains(name))
+        return;
+    seen << name;
+    const auto theme = readTheme(name, searchPaths);
+    if (!theme)
+        return;
+    themes.push_back(*theme);
+    for (const QString &inherited : theme->inherits)
+        chain(inherited, searchPaths, seen, themes);
+}
+
+} // namespace
+
+std::optional<QString> iconName(const QString &theme, const QString &name,
+                                const QStringList &searchPaths)
+{
+    QStringList seen;
+    std::vector<Theme> themes;
+    chain(theme, searchPaths, seen, themes);
+    chain(QStringLiteral("hicolor"), searchPaths, seen, themes);
+    const QString symbolic = name + QLatin1String("-symbolic");
+    for (const Theme &each : themes) {
+        if (hasIcon(each, name))
+            return name;
+        if (hasIcon(each, symbolic))
+            return symbolic;
+    }
+    return std::nullopt;
+}
+
+Rgb blend(Rgb colour, double strength, Rgb over)
+{
+    strength = std::clamp(strength, 0.0, 1.0);
+    Rgb mixed = 0;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const double top = (colour >> shift) & 0xff;
+        const double bottom = (over >> shift) & 0xff;
+        const auto channel =
+            static_cast<Rgb>(std::lround(top * strength + bottom * (1 - strength)));
+        mixed |= channel << shift;
+    }
+    return mixed;
+}
+
+} // namespace gnome

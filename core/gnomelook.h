@@ -1,0 +1,94 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <optional>
+
+// How a message looks on GNOME, decided from what GNOME says of its interface: the colours, the
+// font, the icon theme and the shape of libadwaita's alert dialog, which GNOME's own messages
+// (zenity's) are.
+namespace gnome {
+
+// What GNOME's settings portal says, as it says it.
+struct Interface
+{
+    QString fontName;  // a Pango font description, "Cantarell 11"; empty where it says none
+    QString iconTheme; // "Adwaita"; empty where it says none
+    std::uint32_t colorScheme = 0; // 0 no preference, 1 prefer dark, 2 prefer light
+};
+
+// A colour as 0xRRGGBB.
+using Rgb = std::uint32_t;
+
+struct Colours
+{
+    Rgb window; // the dialog's background
+    Rgb text;   // its text and a symbolic icon
+    Rgb button; // a button's face
+    Rgb view;   // a text view's background
+    Rgb accent; // the selection
+    Rgb focus;  // the focus ring over a button's face
+    // The edge GTK draws around a window where no compositor runs: a line, a gap of three
+    // pixels, and the dialog's own border.
+    Rgb edge;
+    Rgb gap;
+    Rgb border;
+};
+
+// libadwaita's alert dialog, in pixels at 96 dots an inch.
+// Inside the dialog's own border; GTK's edge where no compositor runs lies around it.
+struct AlertShape
+{
+    int minWidth;       // the narrowest dialog
+    int edge;           // GTK's edge around the dialog where no compositor runs
+    int sideMargin;     // between the dialog's side and the heading and the buttons
+    int bodyMargin;     // between the dialog's side and the icon and the text
+    int headingTop;     // above the heading's first line
+    int headingSpacing; // between the heading's last line and the body
+    int bodyTop;        // above the body where there is no heading
+    int iconSpacing;    // between the icon and the text
+    int buttonsTop;     // between the body and the buttons
+    int bottomMargin;   // below the buttons
+    int buttonSpacing;  // between two buttons
+    int buttonHeight;
+    int buttonPadding; // at least this much on either side of a button's caption
+    int buttonRadius;
+    int windowRadius; // the dialog's corners, where a compositor shows them round
+    int focusWidth;   // the focus ring, drawn inside the button
+};
+
+struct Look
+{
+    bool dark = false;
+    Colours colours{};
+    // The interface font: its family and its size in whole pixels, rounded down as GTK draws it;
+    // an empty family keeps Qt's font.
+    QString fontFamily;
+    int fontPixels = 0;
+    // The caption drawn as the dialog's heading, in the interface font's family.
+    int headingPixels = 0;
+    int headingWeight = 700; // CSS weight
+    QString iconTheme;       // the theme GTK takes icons from
+    int iconPixels = 32;
+    AlertShape alert{};
+};
+
+// The icon of this name that GTK shows from the icon theme: going through the theme, the themes it
+// inherits and then hicolor, the first that has the icon in full colour or in its symbolic form
+// ("NAME-symbolic"), and in that theme the full-colour one first. So Adwaita's symbolic icon is
+// taken before a full-colour one of a theme Adwaita inherits (AdwaitaLegacy), and a full-colour
+// icon of a theme the user chose before Adwaita's symbolic one. searchPaths are the folders that
+// hold icon themes, in order. The name to look up, or nothing where no theme has either.
+std::optional<QString> iconName(const QString &theme, const QString &name,
+                                const QStringList &searchPaths);
+
+// The look for what GNOME says, on a screen of the given logical dots per inch.
+Look decide(const Interface &said, double dpi);
+
+// The colour at the given strength (0 to 1) over another, as CSS's alpha blends it.
+Rgb blend(Rgb colour, double strength, Rgb over);
+
+} // namespace gnome

@@ -1,0 +1,196 @@
+// SPDX-License-Identifier: MIT
+#include "core/gnomelook.h"
+
+#include <QtTest>
+
+// What GNOME says, turned into the look of its messages.
+class TestGnomeLook : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void rules_data();
+    void rules();
+    void blend_data();
+    void blend();
+    void iconName_data();
+    void iconName();
+
+private:
+    QTemporaryDir m_themes;
+};
+
+namespace {
+
+// An icon theme in the folder: its index and an empty file for each icon, in one folder of it.
+void makeTheme(const QString &path, const QString &name, const QString &inherits,
+               const QStringList &icons)
+{
+    QDir base(path + QLatin1Char('/') + name);
+    QVERIFY(base.mkpath(QStringLiteral("status/scalable")));
+    QFile index(base.filePath(QStringLiteral("index.theme")));
+    QVERIFY(index.open(QIODevice::WriteOnly));
+    index.write("[Icon Theme]\nName=" + name.toUtf8() + "\n");
+    if (!inherits.isEmpty())
+        index.write("Inherits=" + inherits.toUtf8() + "\n");
+    index.write("Directories=status/scalable\n\n[status/scalable]\nSize=64\nType=Scalable\n");
+    for (const QString &icon : icons) {
+        QFile file(base.filePath(QStringLiteral("status/scalable/") + icon));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+}
+
+} // namespace
+
+void TestGnomeLook::rules_data()
+{
+    QTest::addColumn<QString>("fontName");
+    QTest::addColumn<QString>("iconTheme");
+    QTest::addColumn<uint>("colorScheme");
+    QTest::addColumn<double>("dpi");
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("fontPixels");
+    QTest::addColumn<int>("headingPixels");
+    QTest::addColumn<QString>("theme");
+
+    // 11 points at 96 dots an inch are 14.67 pixels: GTK draws 14, where Qt would round to 15;
+    // the heading, 136 % of it, 19.95: GTK draws 19.
+    QTest::newRow("GNOME's defaults")
+        << "Cantarell 11"
+        << "Adwaita" << 0u << 96.0 << false << "Cantarell" << 14 << 19 << "Adwaita";
+    QTest::newRow("prefer dark") << "Cantarell 11"
+                                 << "Adwaita" << 1u << 96.0 << true << "Cantarell" << 14 << 19
+                                 << "Adwaita";
+    QTest::newRow("prefer light") << "Cantarell 11"
+                                  << "Adwaita" << 2u << 96.0 << false << "Cantarell" << 14 << 19
+                                  << "Adwaita";
+    QTest::newRow("an unknown scheme is light")
+        << "Cantarell 11"
+        << "Adwaita" << 7u << 96.0 << false << "Cantarell" << 14 << 19 << "Adwaita";
+    QTest::newRow("style words stay in the family, sizes exact in pixels")
+        << "Noto Sans Medium 10.5"
+        << "Papirus" << 0u << 96.0 << false << "Noto Sans Medium" << 14 << 19 << "Papirus";
+    QTest::newRow("a larger screen resolution, rounded down")
+        << "Cantarell 11"
+        << "Adwaita" << 0u << 120.0 << false << "Cantarell" << 18 << 24 << "Adwaita";
+    QTest::newRow("no font said keeps Qt's; no theme said is Adwaita")
+        << ""
+        << "" << 1u << 96.0 << true << "" << 0 << 20 << "Adwaita";
+    QTest::newRow("a font without a size is not one")
+        << "Cantarell"
+        << "  " << 0u << 96.0 << false << "" << 0 << 20 << "Adwaita";
+    QTest::newRow("no resolution known is 96")
+        << "Cantarell 11"
+        << "Adwaita" << 0u << 0.0 << false << "Cantarell" << 14 << 19 << "Adwaita";
+}
+
+void TestGnomeLook::rules()
+{
+    QFETCH(QString, fontName);
+    QFETCH(QString, iconTheme);
+    QFETCH(uint, colorScheme);
+    QFETCH(double, dpi);
+    const gnome::Look look = gnome::decide({fontName, iconTheme, colorScheme}, dpi);
+    QTEST(look.dark, "dark");
+    QTEST(look.fontFamily, "family");
+    QTEST(look.fontPixels, "fontPixels");
+    QTEST(look.headingPixels, "headingPixels");
+    QTEST(look.iconTheme, "theme");
+    QCOMPARE(look.iconPixels, 32);
+    // Light and dark each in their own colours, with text that stands out on the background and
+    // on a button's face.
+    QCOMPARE(look.colours.window, look.dark ? gnome::Rgb{0x36363a} : gnome::Rgb{0xfafafb});
+    QCOMPARE(look.colours.text, look.dark ? gnome::Rgb{0xffffff} : gnome::Rgb{0x323237});
+    QCOMPARE(look.colours.button, look.dark ? gnome::Rgb{0x4a4a4e} : gnome::Rgb{0xe6e6e7});
+    // The alert's buttons share the row's width: two fill a dialog at its narrowest as zenity's
+    // do, 120 pixels each.
+    const gnome::AlertShape &alert = look.alert;
+    QCOMPARE((alert.minWidth - 2 * alert.sideMargin - alert.buttonSpacing) / 2, 120);
+    QCOMPARE(alert.buttonHeight, 44);
+}
+
+void TestGnomeLook::blend_data()
+{
+    QTest::addColumn<uint>("colour");
+    QTest::addColumn<double>("strength");
+    QTest::addColumn<uint>("over");
+    QTest::addColumn<uint>("mixed");
+    QTest::newRow("none") << 0x000000u << 0.0 << 0xfafafbu << 0xfafafbu;
+    QTest::newRow("whole") << 0x3584e4u << 1.0 << 0xfafafbu << 0x3584e4u;
+    QTest::newRow("a button's face, light") << 0x000006u << 0.1 << 0xfffffeu << 0xe6e6e5u;
+    QTest::newRow("half the accent over dark") << 0x3584e4u << 0.5 << 0x36363au << 0x365d8fu;
+    QTest::newRow("beyond the ends") << 0xffffffu << 1.5 << 0x000000u << 0xffffffu;
+}
+
+void TestGnomeLook::blend()
+{
+    QFETCH(uint, colour);
+    QFETCH(double, strength);
+    QFETCH(uint, over);
+    QTEST(uint(gnome::blend(colour, strength, over)), "mixed");
+}
+
+// Themes as GNOME desktops have them: Adwaita with symbolic icons only, inheriting a legacy
+// theme in full colour; a theme of the user's own in full colour, inheriting Adwaita; hicolor
+// under all; a user's folder before the system's.
+void TestGnomeLook::iconName_data()
+{
+    QVERIFY(m_themes.isValid());
+    const QString user = m_themes.filePath(QStringLiteral("user"));
+    const QString system = m_themes.filePath(QStringLiteral("system"));
+    makeTheme(system, QStringLiteral("Adwaita"), QStringLiteral("AdwaitaLegacy,hicolor"),
+              {QStringLiteral("dialog-warning-symbolic.svg"),
+               QStringLiteral("dialog-question-symbolic.svg")});
+    makeTheme(system, QStringLiteral("AdwaitaLegacy"), QStringLiteral("hicolor"),
+              {QStringLiteral("dialog-warning.png"), QStringLiteral("dialog-error.png")});
+    makeTheme(system, QStringLiteral("hicolor"), QString(),
+              {QStringLiteral("dialog-information.svg")});
+    makeTheme(user, QStringLiteral("Colour"), QStringLiteral("Adwaita"),
+              {QStringLiteral("dialog-question.svg")});
+    makeTheme(system, QStringLiteral("Colour"), QString(), {});
+    makeTheme(system, QStringLiteral("Loop"), QStringLiteral("Loop,Adwaita"), {});
+
+    QTest::addColumn<QString>("theme");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("found"); // empty: none
+    QTest::newRow("a theme's own symbolic icon before an inherited full-colour one")
+        << "Adwaita"
+        << "dialog-warning"
+        << "dialog-warning-symbolic";
+    QTest::newRow("an inherited full-colour icon where the theme has neither") << "Adwaita"
+                                                                               << "dialog-error"
+                                                                               << "dialog-error";
+    QTest::newRow("hicolor under every theme") << "Adwaita"
+                                               << "dialog-information"
+                                               << "dialog-information";
+    QTest::newRow("neither anywhere") << "Adwaita"
+                                      << "dialog-password"
+                                      << "";
+    QTest::newRow("the user's full colour before an inherited symbolic, in the user's folder")
+        << "Colour"
+        << "dialog-question"
+        << "dialog-question";
+    QTest::newRow("the user's theme inherits what it lacks") << "Colour"
+                                                             << "dialog-warning"
+                                                             << "dialog-warning-symbolic";
+    QTest::newRow("a theme that inherits itself") << "Loop"
+                                                  << "dialog-warning"
+                                                  << "dialog-warning-symbolic";
+    QTest::newRow("a theme not installed: hicolor") << "Gone"
+                                                    << "dialog-information"
+                                                    << "dialog-information";
+}
+
+void TestGnomeLook::iconName()
+{
+    QFETCH(QString, theme);
+    QFETCH(QString, name);
+    QFETCH(QString, found);
+    const QStringList paths{m_themes.filePath(QStringLiteral("user")),
+                            m_themes.filePath(QStringLiteral("system"))};
+    QCOMPARE(gnome::iconName(theme, name, paths).value_or(QString()), found);
+}
+
+QTEST_APPLESS_MAIN(TestGnomeLook)
+#include "tst_gnomelook.moc"
