@@ -56,6 +56,19 @@ void Decoration::keepFromMinimising(QWidget *window)
     window->setWindowFlag(Qt::WindowFullscreenButtonHint, false);
 }
 
+// Qt drops the frameless hint from a window that asks to customise its title bar (as the message
+// asks for no minimise or maximise box), so the window asks for none: with no frame there are no
+// boxes. Qt then offers the window manager minimising the window by a shortcut; minimised anyway,
+// a window kept from minimising comes straight back.
+bool Decoration::drawOwnFrame(QWidget *window)
+{
+    window->setWindowFlags((window->windowFlags() & ~Qt::CustomizeWindowHint) |
+                           Qt::FramelessWindowHint);
+    const bool transparent = m_system.showsTransparency();
+    window->setAttribute(Qt::WA_TranslucentBackground, transparent);
+    return transparent;
+}
+
 void Decoration::keepOnTop(QWidget *window)
 {
     window->setWindowFlag(Qt::WindowStaysOnTopHint, true);

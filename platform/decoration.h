@@ -28,6 +28,8 @@ public:
     void keepFromMinimising(QWidget *window);
     void keepOnTop(QWidget *window);
     void setCaption(QWidget *window, const QString &caption);
+    // As Windows::drawOwnFrame().
+    bool drawOwnFrame(QWidget *window);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -4,7 +4,9 @@
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusVariant>
 #include <QMap>
+#include <QObject>
 #include <QVariantMap>
 
 namespace platform {
@@ -15,6 +17,12 @@ namespace {
 // plorvik starts in Qt's own look rather than wait.
 constexpr int kPortalTimeoutMs = 500;
 
+const QString kPortal = QStringLiteral("org.freedesktop.portal.Desktop");
+const QString kPortalPath = QStringLiteral("/org/freedesktop/portal/desktop");
+const QString kSettings = QStringLiteral("org.freedesktop.portal.Settings");
+const QString kInterface = QStringLiteral("org.gnome.desktop.interface");
+const QString kAppearance = QStringLiteral("org.freedesktop.appearance");
+
 bool onGnome()
 {
     const auto desktops = qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(QLatin1Char(':'));
@@ -24,35 +32,78 @@ bool onGnome()
     return false;
 }
 
+// One setting into what GNOME says; false if it is none of those plorvik follows.
+bool take(gnome::Interface &said, const QString &space, const QString &key, const QVariant &value)
+{
+    if (space == kInterface && key == QLatin1String("font-name"))
+        said.fontName = value.toString();
+    else if (space == kInterface && key == QLatin1String("icon-theme"))
+        said.iconTheme = value.toString();
+    else if (space == kAppearance && key == QLatin1String("color-scheme"))
+        said.colorScheme = value.toUInt();
+    else
+        return false;
+    return true;
+}
+
+// Follows the portal's SettingChanged signal, from what was said at start.
+class Watcher final : public QObject
+{
+    Q_OBJECT
+
+public:
+    Watcher(gnome::Interface said, std::function<void(const gnome::Interface &)> changed,
+            QObject *parent)
+        : QObject(parent), m_said(std::move(said)), m_changed(std::move(changed))
+    {}
+
+public slots:
+    void settingChanged(const QString &space, const QString &key, const QDBusVariant &value)
+    {
+        if (take(m_said, space, key, value.variant()))
+            m_changed(m_said);
+    }
+
+private:
+    gnome::Interface m_said;
+    std::function<void(const gnome::Interface &)> m_changed;
+};
+
 } // namespace
 
-std::optional<GnomeInterface> readGnomeInterface()
+std::optional<gnome::Interface> readGnomeInterface()
 {
     if (!onGnome())
         return std::nullopt;
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return std::nullopt;
-    const QString interface = QStringLiteral("org.gnome.desktop.interface");
-    const QString appearance = QStringLiteral("org.freedesktop.appearance");
     // ReadAll, which every version of the portal knows: one question for both namespaces.
-    QDBusMessage readAll = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.portal.Desktop"),
-        QStringLiteral("/org/freedesktop/portal/desktop"),
-        QStringLiteral("org.freedesktop.portal.Settings"), QStringLiteral("ReadAll"));
-    readAll << QStringList{interface, appearance};
+    QDBusMessage readAll =
+        QDBusMessage::createMethodCall(kPortal, kPortalPath, kSettings, QStringLiteral("ReadAll"));
+    readAll << QStringList{kInterface, kAppearance};
     const QDBusMessage reply = bus.call(readAll, QDBus::Block, kPortalTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
         return std::nullopt;
     QMap<QString, QVariantMap> settings;
     reply.arguments().constFirst().value<QDBusArgument>() >> settings;
 
-    GnomeInterface found;
-    found.fontName = settings.value(interface).value(QStringLiteral("font-name")).toString();
-    // 0 no preference, 1 dark, 2 light
-    found.prefersDark =
-        settings.value(appearance).value(QStringLiteral("color-scheme")).toUInt() == 1;
-    return found;
+    gnome::Interface said;
+    for (auto space = settings.cbegin(); space != settings.cend(); ++space)
+        for (auto key = space->cbegin(); key != space->cend(); ++key)
+            take(said, space.key(), key.key(), key.value());
+    return said;
+}
+
+void watchGnomeInterface(QObject *context, gnome::Interface said,
+                         std::function<void(const gnome::Interface &)> changed)
+{
+    auto *watcher = new Watcher(std::move(said), std::move(changed), context);
+    QDBusConnection::sessionBus().connect(kPortal, kPortalPath, kSettings,
+                                          QStringLiteral("SettingChanged"), watcher,
+                                          SLOT(settingChanged(QString, QString, QDBusVariant)));
 }
 
 } // namespace platform
+
+#include "desktop.moc"

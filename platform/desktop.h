@@ -1,26 +1,27 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <QString>
+#include "core/gnomelook.h"
 
+#include <functional>
 #include <optional>
+
+class QObject;
 
 // What the desktop says of its look where Qt does not ask it.
 namespace platform {
 
-// GNOME's interface settings, as its settings portal hands them to any program.
-struct GnomeInterface
-{
-    QString fontName; // a Pango font description, "Cantarell 11"; empty where it says none
-    bool prefersDark = false;
-};
-
-// What GNOME says of its interface, where plorvik runs on GNOME and its settings portal answers
-// within a moment; nothing elsewhere.
+// What GNOME says of its interface (font, icon theme, colour scheme), where plorvik runs on
+// GNOME and its settings portal answers within a moment; nothing elsewhere.
 // WORKAROUND: Qt's own GNOME theme, in Qt 6.4 and 6.8 (Debian 12 and 13), takes "Sans Serif 9" for
-// every font and learns the colour scheme only when it changes, never at start. This can go, with
-// the GNOME palette of widgets/look.cpp, once every supported Qt reads both at start: the look
-// tests (gnome_light, gnome_dark) tell, run with it taken out.
-std::optional<GnomeInterface> readGnomeInterface();
+// every font and "Adwaita" for the icon theme, and learns the colour scheme only when it changes,
+// never at start. The font and the scheme could come from Qt once every supported Qt reads both
+// at start: the look tests (gnome_light, gnome_dark) tell, run with this taken out.
+std::optional<gnome::Interface> readGnomeInterface();
+
+// From what GNOME said at start, calls changed with what it says whenever the user changes one of
+// these settings while plorvik runs, for as long as context lives.
+void watchGnomeInterface(QObject *context, gnome::Interface said,
+                         std::function<void(const gnome::Interface &)> changed);
 
 } // namespace platform

@@ -96,7 +96,14 @@ std::optional<QPoint> centredPosition(WindowSystem &system, const QWidget *windo
 Placement::Placement(WindowSystem &system) : m_system(system)
 {
     m_system.onFramed([this](QWidget *window) { framed(window); });
-    m_system.onWorkAreaChanged([this] { forEachWindow(&Placement::areaChanged); });
+    // Looked at once Qt has taken in what came before the report: where the window manager has
+    // just moved a window (the user dragging it as kwin 5.27 names a passing work area), Qt learns
+    // the window's new place from an event it has read but not yet handed on, and a window moved
+    // by its user would be taken as standing where it was put, and centred back.
+    m_system.onWorkAreaChanged([this] {
+        QMetaObject::invokeMethod(
+            this, [this] { forEachWindow(&Placement::areaChanged); }, Qt::QueuedConnection);
+    });
     const auto everyWindow = [this] { forEachWindow(&Placement::monitorsChanged); };
     const auto watch = [this, everyWindow](QScreen *screen) {
         connect(screen, &QScreen::geometryChanged, this, everyWindow);
@@ -261,6 +268,8 @@ QMargins Placement::expectedFrame(QWidget *window)
 {
     if (const auto frame = m_system.frameWhenMapped(window))
         return *frame;
+    if (window->windowFlags().testFlag(Qt::FramelessWindowHint))
+        return {};
     // room for a usual title bar and border
     return QMargins(0, 32, 0, 8);
 }

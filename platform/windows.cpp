@@ -33,6 +33,11 @@ void Windows::setCaption(QWidget *window, const QString &caption)
     m_decoration->setCaption(window, caption);
 }
 
+bool Windows::drawOwnFrame(QWidget *window)
+{
+    return m_decoration->drawOwnFrame(window);
+}
+
 void Windows::sizeAndCentre(QWidget *window, QScreen *on)
 {
     m_placement->sizeAndCentre(window, on);

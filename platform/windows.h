@@ -48,6 +48,12 @@ public:
     // an empty caption stays empty.
     void setCaption(QWidget *window, const QString &caption);
 
+    // Shows the window without the window manager's frame and title bar: it draws its own edge.
+    // Returns whether what it leaves transparent shows what is under it (a compositor runs);
+    // then the window has an alpha channel, and may leave its corners out. Call before the
+    // window is first shown.
+    bool drawOwnFrame(QWidget *window);
+
     // Sizes the window to its contents and places it, frame included, in the middle of a
     // screen's available area: the one given, or else the window's own. Until the user moves
     // it, a window not yet shown is centred again when the window manager declares its frame or

@@ -95,6 +95,9 @@ public:
     // The window's title is exactly this, empty included, where Qt would add the application's
     // name to it.
     virtual void writeTitle(QWidget *window, const QString &title) = 0;
+
+    // Whether a window's transparent pixels show what is under it: a compositor runs.
+    virtual bool showsTransparency() = 0;
 };
 
 } // namespace platform

@@ -39,6 +39,8 @@ private slots:
     void listedWhileAway_data();
     void listedWhileAway();
     void neverMinimised();
+    void ownFrame_data();
+    void ownFrame();
 
 private:
     RecordingWindowSystem *system = nullptr;
@@ -118,13 +120,16 @@ void TestWindows::centresInTheWindowSystemsWorkArea()
     QCOMPARE(window->geometry().topLeft(),
              centredClient(QMargins(), screen.adjusted(0, 0, 0, -30)));
 
+    // Each report is taken once what came before it has been handed on.
     system->setWorkArea(screen.adjusted(40, 24, 0, 0));
+    QCoreApplication::sendPostedEvents();
     QCOMPARE(window->geometry().topLeft(),
              centredClient(QMargins(), screen.adjusted(40, 24, 0, 0)));
 
     window->move(window->pos() + QPoint(10, 10));
     const QPoint moved = window->geometry().topLeft();
     system->setWorkArea(screen);
+    QCoreApplication::sendPostedEvents();
     QCOMPARE(window->geometry().topLeft(), moved);
 }
 
@@ -269,6 +274,37 @@ void TestWindows::neverMinimised()
     QVERIFY(QTest::qWaitFor(
         [&] { return system->requests.contains(QStringLiteral("restore dialog")); }));
     QVERIFY(!system->requests.contains(QStringLiteral("listed dialog")));
+}
+
+void TestWindows::ownFrame_data()
+{
+    QTest::addColumn<bool>("compositor");
+    QTest::newRow("a compositor runs") << true;
+    QTest::newRow("none runs") << false;
+}
+
+// A message kept from minimising and off the taskbar, as a message box is, drawing its own edge:
+// it has no frame of the window manager's, keeps its close function, and has an alpha channel
+// where a compositor shows what is under it.
+void TestWindows::ownFrame()
+{
+    QFETCH(bool, compositor);
+    system->transparency = compositor;
+    QDialog dialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    windows->keepOnTop(&dialog);
+    windows->keepOffTaskbar(&dialog);
+    windows->keepFromMinimising(&dialog);
+    QCOMPARE(windows->drawOwnFrame(&dialog), compositor);
+    QCOMPARE(dialog.testAttribute(Qt::WA_TranslucentBackground), compositor);
+    const Qt::WindowFlags flags = dialog.windowFlags();
+    QVERIFY(flags.testFlag(Qt::FramelessWindowHint));
+    QVERIFY(flags.testFlag(Qt::WindowStaysOnTopHint));
+    QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+    QCOMPARE(windows->expectedFrame(&dialog), QMargins());
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(dialog.windowHandle()->flags().testFlag(Qt::FramelessWindowHint));
 }
 
 QTEST_MAIN(TestWindows)

@@ -2,7 +2,9 @@
 #include "platform/x11/x11windowsystem.h"
 
 #include <QApplication>
+#include <QProcess>
 #include <QSet>
+#include <QStandardPaths>
 #include <QThread>
 #include <QWidget>
 #include <QtTest>
@@ -116,6 +118,7 @@ private slots:
     void frameStandsForKind_data();
     void frameStandsForKind();
     void workAreaReported();
+    void transparencyUnderACompositor();
 
 private:
     std::unique_ptr<platform::x11::X11WindowSystem> system;
@@ -255,6 +258,22 @@ void TestX11WindowSystem::workAreaReported()
     QVERIFY(QTest::qWaitFor([&] { return reports > 0; }, 10000));
     QVERIFY(QTest::qWaitFor([&] { return bottomFree(0); }, 10000));
     system->onWorkAreaChanged({});
+}
+
+// A window's transparent pixels show what is under it while a compositing manager runs, and not
+// once it has gone.
+void TestX11WindowSystem::transparencyUnderACompositor()
+{
+    QVERIFY(!system->showsTransparency());
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("xcompmgr"));
+    QVERIFY2(!program.isEmpty(), "no xcompmgr (scripts/setup.sh installs it)");
+    QProcess compositor;
+    compositor.start(program, {});
+    QVERIFY(compositor.waitForStarted());
+    QVERIFY(QTest::qWaitFor([this] { return system->showsTransparency(); }, 10000));
+    compositor.terminate();
+    QVERIFY(compositor.waitForFinished(10000));
+    QVERIFY(QTest::qWaitFor([this] { return !system->showsTransparency(); }, 10000));
 }
 
 QTEST_MAIN(TestX11WindowSystem)

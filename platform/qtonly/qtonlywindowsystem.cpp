@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/qtonly/qtonlywindowsystem.h"
 
+#include <QGuiApplication>
 #include <QWidget>
 
 namespace platform::qtonly {
@@ -55,5 +56,11 @@ void QtOnlyWindowSystem::onSightChanged(std::function<void()>)
 
 void QtOnlyWindowSystem::writeTitle(QWidget *, const QString &)
 {}
+
+// A Wayland compositor always composes; elsewhere (offscreen, a framebuffer) nothing does.
+bool QtOnlyWindowSystem::showsTransparency()
+{
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
 
 } // namespace platform::qtonly

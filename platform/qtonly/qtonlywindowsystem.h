@@ -24,6 +24,7 @@ public:
     Sight sightOf(QWidget *window) override;
     void onSightChanged(std::function<void()> changed) override;
     void writeTitle(QWidget *window, const QString &title) override;
+    bool showsTransparency() override;
 };
 
 } // namespace platform::qtonly

@@ -95,6 +95,7 @@ Protocol::Protocol(xcb_connection_t *connection) : m_connection(connection)
         "_NET_WM_DESKTOP",
         "_NET_CURRENT_DESKTOP",
         "WM_STATE",
+        "_NET_WM_CM_S0",
     };
     // All asked at once, then all answers read: one round trip to the server.
     std::array<xcb_intern_atom_cookie_t, AtomCount> cookies{};
@@ -116,6 +117,15 @@ WindowId Protocol::root() const
 bool Protocol::supports(Atom feature) const
 {
     return contains(atomList(m_connection, root(), m_atoms[NetSupported]), m_atoms[feature]);
+}
+
+bool Protocol::composited() const
+{
+    XcbReply<xcb_get_selection_owner_reply_t> reply(
+        xcb_get_selection_owner_reply(
+            m_connection, xcb_get_selection_owner(m_connection, m_atoms[NetWmCmS0]), nullptr),
+        &std::free);
+    return reply && reply->owner != XCB_NONE;
 }
 
 std::optional<QMargins> Protocol::frameExtents(WindowId window) const

@@ -56,6 +56,7 @@ public:
         NetWmDesktop,
         NetCurrentDesktop,
         WmState,
+        NetWmCmS0,
         AtomCount
     };
     using Atoms = std::array<std::uint32_t, AtomCount>;
@@ -68,6 +69,8 @@ public:
     // Whether the window manager offers this part of EWMH, as it lists them on the root window
     // now: a window manager started after plorvik may offer other parts than the one before it.
     bool supports(Atom feature) const;
+    // Whether a compositing manager runs on the screen (it owns _NET_WM_CM_S0).
+    bool composited() const;
 
     // The frame the window manager has declared around the window (_NET_FRAME_EXTENTS).
     std::optional<QMargins> frameExtents(WindowId window) const;

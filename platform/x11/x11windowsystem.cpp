@@ -172,6 +172,11 @@ void X11WindowSystem::writeTitle(QWidget *window, const QString &title)
     m_protocol.setTitle(idOf(window), title.toUtf8());
 }
 
+bool X11WindowSystem::showsTransparency()
+{
+    return m_protocol.composited();
+}
+
 // A window manager that declares no frames (i3) puts the frame of a window being mapped where
 // the window asks its client area to be: down and right of the place by the frame, each time. A
 // window already mapped it moves as asked. Asked behind Qt's back, so that Qt's idea of where the

@@ -43,6 +43,7 @@ public:
     Sight sightOf(QWidget *window) override;
     void onSightChanged(std::function<void()> changed) override;
     void writeTitle(QWidget *window, const QString &title) override;
+    bool showsTransparency() override;
 
 private:
     explicit X11WindowSystem(xcb_connection_t *connection);

@@ -21,6 +21,7 @@ public:
     QStringList requests;
     std::optional<QMargins> frameBeforeMapping;
     platform::Sight sight = platform::Sight::InSight;    // of every window
+    bool transparency = false;                           // whether a compositor runs
     std::vector<platform::NativeMonitor> nativeMonitors; // none: it does not say
 
     // Gives every monitor what this work area leaves of it, as a window manager does when a
@@ -103,6 +104,7 @@ public:
     {
         record(QStringLiteral("title"), window, QLatin1Char('"') + title + QLatin1Char('"'));
     }
+    bool showsTransparency() override { return transparency; }
 
     // Lets the test add what it sees itself (a window hidden or shown) in its place among the
     // requests.
