@@ -3,6 +3,7 @@
 #include "platform/windows.h"
 #include "support/lookup.h"
 #include "support/modal.h"
+#include "widgets/look.h"
 #include "widgets/messagedialog.h"
 
 #include <QAccessible>
@@ -34,6 +35,7 @@ class TestMessageDialog : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void cleanup();
     void buttons_data();
     void buttons();
@@ -52,10 +54,26 @@ private slots:
     void shortTextStaysSmall();
     void hugeTextFitsTheScreen_data();
     void hugeTextFitsTheScreen();
+    // On GNOME only: the alert dialog.
+    void alertLayout_data();
+    void alertLayout();
+    void alertText_data();
+    void alertText();
+    void alertFocusRingAndAccessKeys();
 
 private:
     platform::Windows windows;
 };
+
+// Built a second time as tst_messagedialog_gnome, where every case runs on GNOME's look: the
+// message drawn as its alert dialog keeps every behaviour of the message.
+void TestMessageDialog::initTestCase()
+{
+#ifdef PLORVIK_GNOME_LOOK
+    widgets::applyGnomeLook(*qApp, {QStringLiteral("Cantarell 11"), QStringLiteral("Adwaita"), 0});
+    QVERIFY(widgets::gnomeLook());
+#endif
+}
 
 void TestMessageDialog::cleanup()
 {
@@ -378,6 +396,145 @@ void TestMessageDialog::hugeTextFitsTheScreen()
         pressKey(shown, Qt::Key_Escape);
     });
     QCOMPARE(dialog.exec(), dialogrules::modalResult(bkNo));
+}
+
+namespace {
+
+// The alert's buttons left to right, as shown.
+QList<QPushButton *> shownButtons(const QDialog &dialog)
+{
+    QList<QPushButton *> buttons = dialog.findChildren<QPushButton *>();
+    std::sort(buttons.begin(), buttons.end(),
+              [](const QPushButton *a, const QPushButton *b) { return a->x() < b->x(); });
+    return buttons;
+}
+
+} // namespace
+
+// Each row: the buttons, and the width each then has. The dialog is 300 px wide inside its edge
+// at the least, and the buttons share it equally, 24 px from its sides and 12 apart, 44 px high
+// (zenity's OK alone: 252 px; two: 120 px each); where they need more room the dialog grows,
+// the buttons still side by side. The caption is the heading, drawn inside, and there is no title
+// bar.
+void TestMessageDialog::alertLayout_data()
+{
+    QTest::addColumn<TButtonSet>("set");
+    QTest::addColumn<int>("width"); // 0: wider than a third of the narrowest dialog's row
+    QTest::newRow("OK") << TButtonSet{bkOK} << 252;
+    QTest::newRow("Yes No") << TButtonSet{bkYes, bkNo} << 120;
+    QTest::newRow("Yes, No to All, Yes to All") << TButtonSet{bkYes, bkNoToAll, bkYesToAll} << 0;
+}
+
+void TestMessageDialog::alertLayout()
+{
+    const gnome::Look *look = widgets::gnomeLook();
+    if (!look)
+        QSKIP("GNOME's alert dialog only");
+    QFETCH(TButtonSet, set);
+    QFETCH(int, width);
+    MessageDialog dialog(content(QStringLiteral("The disk is almost full."), mkError, set),
+                         windows);
+    const auto closing = onNextDialog([&](QDialog *shown) {
+        QVERIFY(shown->windowFlags().testFlag(Qt::FramelessWindowHint));
+        QVERIFY(shown->windowHandle()->flags().testFlag(Qt::FramelessWindowHint));
+        // No compositor offscreen: GTK's square edge of 5 px around the dialog.
+        QVERIFY(!shown->testAttribute(Qt::WA_TranslucentBackground));
+        const int edge = look->alert.edge + 1;
+        const QList<QPushButton *> buttons = shownButtons(*shown);
+        QCOMPARE(buttons.size(), static_cast<qsizetype>(dialogrules::buttonOrder(set).size()));
+        for (QPushButton *button : buttons) {
+            QCOMPARE(button->height(), 44);
+            QCOMPARE(button->y(), buttons.first()->y());
+            if (width > 0)
+                QCOMPARE(button->width(), width);
+            else
+                QCOMPARE_GT(button->width(), (252 - 24) / 3);
+            QCOMPARE(button->width(), buttons.first()->width());
+        }
+        QCOMPARE(buttons.first()->x(), edge + 24);
+        for (qsizetype i = 1; i < buttons.size(); ++i)
+            QCOMPARE(buttons[i]->x(), buttons[i - 1]->x() + buttons[i - 1]->width() + 12);
+        QCOMPARE(shown->width(), buttons.last()->x() + buttons.last()->width() + 24 + edge);
+        if (width > 0)
+            QCOMPARE(shown->width(), 300 + 2 * edge);
+        QCOMPARE(shown->height(), buttons.first()->y() + 44 + 24 + edge);
+        // The heading is painted, not a label: the dialog's name says the caption already.
+        for (const QLabel *label : shown->findChildren<QLabel *>())
+            QVERIFY(label->text() != QStringLiteral("Error"));
+    });
+    dialog.exec();
+}
+
+// The caption as heading takes room of its own, an empty one none; zenity centres a warning's
+// text in the room beside the icon and sets the others' at its left.
+void TestMessageDialog::alertText_data()
+{
+    QTest::addColumn<TMessageKind>("kind");
+    QTest::addColumn<bool>("centred");
+    QTest::newRow("warning") << mkWarning << true;
+    QTest::newRow("error") << mkError << false;
+    QTest::newRow("confirmation") << mkConfirmation << false;
+}
+
+void TestMessageDialog::alertText()
+{
+    if (!widgets::gnomeLook())
+        QSKIP("GNOME's alert dialog only");
+    QFETCH(TMessageKind, kind);
+    QFETCH(bool, centred);
+    MessageDialog dialog(content(QStringLiteral("Full."), kind, TButtonSet{bkOK}), windows);
+    MessageDialog untitled(content(QStringLiteral("Full."), mkCustom, TButtonSet{bkOK}, QString()),
+                           windows);
+    untitled.show();
+    // A long caption wraps within the dialog's width, on lines of its own above the text.
+    MessageDialog longCaption(content(QStringLiteral("Full."), mkCustom, TButtonSet{bkOK},
+                                      QStringLiteral("Caption ").repeated(31)),
+                              windows);
+    longCaption.show();
+    QCOMPARE(longCaption.width(), untitled.width());
+    QCOMPARE_GT(longCaption.height(), untitled.height() + 20 + 3 * 19);
+    const auto closing = onNextDialog([&](QDialog *shown) {
+        const auto *icon = found<QLabel>(*shown, QStringLiteral("icon"));
+        const auto *text = found<QPlainTextEdit>(*shown, QStringLiteral("text"));
+        QCOMPARE_LT(untitled.height(), shown->height() - 20);
+        const int roomLeft = icon->geometry().right() + 1 + 12;
+        const int roomRight = shown->width() - 5 - 36;
+        QCOMPARE(icon->x(), 5 + 36);
+        if (centred)
+            QVERIFY(std::abs((text->x() - roomLeft) - (roomRight - text->geometry().right() - 1)) <=
+                    1);
+        else
+            QCOMPARE(text->x(), roomLeft);
+        QCOMPARE(icon->geometry().center().y(), text->geometry().center().y());
+    });
+    dialog.exec();
+}
+
+// GTK shows the focus ring only once the keyboard has moved the focus, and the access keys only
+// while Alt is held.
+void TestMessageDialog::alertFocusRingAndAccessKeys()
+{
+    if (!widgets::gnomeLook())
+        QSKIP("GNOME's alert dialog only");
+    MessageDialog dialog(content(QStringLiteral("text"), mkConfirmation, TButtonSet{bkYes, bkNo}),
+                         windows);
+    const auto closing = onNextDialog([](QDialog *shown) {
+        QPushButton *yes = found<QPushButton>(*shown, QStringLiteral("buttonYes"));
+        QPushButton *no = found<QPushButton>(*shown, QStringLiteral("buttonNo"));
+        QVERIFY(yes->hasFocus());
+        const QImage yesAtRest = yes->grab().toImage();
+        const QImage noAtRest = no->grab().toImage();
+        QTest::keyClick(yes, Qt::Key_Tab);
+        QVERIFY(no->hasFocus());
+        QVERIFY(no->grab().toImage() != noAtRest); // the ring
+        QCOMPARE(yes->grab().toImage(), yesAtRest);
+        QTest::keyPress(no, Qt::Key_Alt, Qt::AltModifier);
+        const QImage withKeys = yes->grab().toImage();
+        QVERIFY(withKeys != yesAtRest); // "Yes" underlined
+        QTest::keyRelease(no, Qt::Key_Alt);
+        QCOMPARE(yes->grab().toImage(), yesAtRest);
+    });
+    dialog.exec();
 }
 
 QTEST_MAIN(TestMessageDialog)

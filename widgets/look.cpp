@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "widgets/look.h"
 
-#include "core/fontname.h"
 #include "platform/desktop.h"
 
 #include <QApplication>
@@ -39,6 +38,11 @@ public:
     // and how large a message's icon is.
     std::optional<bool> buttonIcons;
     std::optional<int> messageIconSize;
+    // On GNOME, the look of its messages.
+    std::optional<gnome::Look> gnome;
+
+    // After a change of icon theme, icons are looked up again.
+    void forgetIcons() { m_icons.clear(); }
 
     QIcon standardIcon(StandardPixmap which, const QStyleOption *option,
                        const QWidget *widget) const override
@@ -47,8 +51,8 @@ public:
             return QProxyStyle::standardIcon(which, option, widget);
         auto [known, added] = m_icons.try_emplace(which);
         if (added)
-            known->second =
-                symbolicOnly(which).value_or(QProxyStyle::standardIcon(which, nullptr, widget));
+            known->second = themedMessageIcon(which).value_or(
+                QProxyStyle::standardIcon(which, nullptr, widget));
         return known->second;
     }
 
@@ -69,27 +73,35 @@ public:
     }
 
 private:
-    // Where the icon theme has a message's icon only in its symbolic form (GNOME's Adwaita,
-    // since GNOME 40), that form, which the dialog draws in the text's colour as GTK does;
-    // Qt would fall back to its own icon instead.
-    static std::optional<QIcon> symbolicOnly(StandardPixmap which)
+    static QString messageIconName(StandardPixmap which)
     {
-        QString name;
         switch (which) {
         case SP_MessageBoxWarning:
-            name = QStringLiteral("dialog-warning");
-            break;
+            return QStringLiteral("dialog-warning");
         case SP_MessageBoxCritical:
-            name = QStringLiteral("dialog-error");
-            break;
+            return QStringLiteral("dialog-error");
         case SP_MessageBoxInformation:
-            name = QStringLiteral("dialog-information");
-            break;
+            return QStringLiteral("dialog-information");
         case SP_MessageBoxQuestion:
-            name = QStringLiteral("dialog-question");
-            break;
+            return QStringLiteral("dialog-question");
         default:
+            return {};
+        }
+    }
+
+    // A message's icon from the icon theme where Qt would not take it so. On GNOME, the one GTK
+    // takes from the theme GNOME names (gnome::iconName()). Elsewhere, where the theme has the
+    // icon only in its symbolic form (Adwaita since GNOME 40), that form, where Qt would fall
+    // back to an icon of its own instead. A symbolic icon the dialog draws in the text's colour,
+    // as GTK does.
+    std::optional<QIcon> themedMessageIcon(StandardPixmap which) const
+    {
+        const QString name = messageIconName(which);
+        if (name.isEmpty())
             return std::nullopt;
+        if (gnome) {
+            const auto found = gnome::iconName(gnome->iconTheme, name, QIcon::themeSearchPaths());
+            return found ? std::optional(QIcon::fromTheme(*found)) : std::nullopt;
         }
         const QString symbolic = name + QLatin1String("-symbolic");
         if (QIcon::hasThemeIcon(name) || !QIcon::hasThemeIcon(symbolic))
@@ -100,39 +112,70 @@ private:
     mutable std::map<StandardPixmap, QIcon> m_icons;
 };
 
-// GNOME's colours, light or dark, as its dialogs show them (libadwaita's dialog, view, button
-// and accent colours): Qt's GNOME theme has no palette of its own and leaves Fusion's grey, even
-// on a dark desktop (Qt 6.4 and 6.8). The values are libadwaita 1.7's (GNOME 48, Debian 13), which
-// the look tests compare with zenity's: a release with another libadwaita needs them taken again
-// when those tests fail. The palette goes with readGnomeInterface() (platform/desktop.h) once
-// every supported Qt draws GNOME's colours itself.
-QPalette gnomePalette(bool dark)
+// GNOME's colours, light or dark, as its dialogs show them: Qt's GNOME theme has no palette of
+// its own and leaves Fusion's grey, even on a dark desktop (Qt 6.4 and 6.8).
+QPalette gnomePalette(const gnome::Colours &colours)
 {
-    const QColor window = dark ? QColor(0x36, 0x36, 0x3a) : QColor(0xfa, 0xfa, 0xfb);
-    const QColor text = dark ? QColor(0xff, 0xff, 0xff) : QColor(0x32, 0x32, 0x37);
-    const QColor button = dark ? QColor(0x4a, 0x4a, 0x4e) : QColor(0xe6, 0xe6, 0xe7);
-    const QColor view = dark ? QColor(0x1d, 0x1d, 0x20) : QColor(0xff, 0xff, 0xff);
-    const QColor accent(0x35, 0x84, 0xe4);
-    const auto halfway = [](QColor from, QColor to) {
-        return QColor((from.red() + to.red()) / 2, (from.green() + to.green()) / 2,
-                      (from.blue() + to.blue()) / 2);
+    const QColor window = colourOf(colours.window);
+    const QColor text = colourOf(colours.text);
+    const QColor view = colourOf(colours.view);
+    const QColor accent = colourOf(colours.accent);
+    const auto halfway = [](gnome::Rgb from, gnome::Rgb to) {
+        return colourOf(gnome::blend(from, 0.5, to));
     };
     // The shades a style draws edges with follow from the button's colour.
-    QPalette palette(button, window);
+    QPalette palette(colourOf(colours.button), window);
     for (const auto role :
          {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::ToolTipText})
         palette.setColor(role, text);
     palette.setColor(QPalette::Base, view);
-    palette.setColor(QPalette::AlternateBase, halfway(view, window));
+    palette.setColor(QPalette::AlternateBase, halfway(colours.view, colours.window));
     palette.setColor(QPalette::ToolTipBase, window);
-    palette.setColor(QPalette::PlaceholderText, halfway(text, view));
+    palette.setColor(QPalette::PlaceholderText, halfway(colours.text, colours.view));
     palette.setColor(QPalette::Highlight, accent);
     palette.setColor(QPalette::HighlightedText, Qt::white);
     palette.setColor(QPalette::Link, accent);
     for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        palette.setColor(QPalette::Disabled, role, halfway(text, window));
+        palette.setColor(QPalette::Disabled, role, halfway(colours.text, colours.window));
     return palette;
 }
+
+qreal screenDpi()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->logicalDotsPerInchY() : 96.0;
+}
+
+// Messages and menus in GNOME's colours, interface font and icon theme; the main window keeps
+// its own font.
+void applyGnome(Look &look, const gnome::Look &gnome)
+{
+    const bool iconsChange = !look.gnome || look.gnome->iconTheme != gnome.iconTheme;
+    look.gnome = gnome;
+    // As GNOME's dialogs show them: buttons without icons, the message's icon at 32 pixels.
+    look.buttonIcons = false;
+    look.messageIconSize = gnome.iconPixels;
+    if (iconsChange) {
+        QIcon::setThemeName(gnome.iconTheme);
+        look.forgetIcons();
+    }
+    QApplication::setPalette(gnomePalette(gnome.colours));
+    if (!gnome.fontFamily.isEmpty()) {
+        QFont font(gnome.fontFamily);
+        font.setPixelSize(gnome.fontPixels);
+        QApplication::setFont(font);
+    }
+}
+
+} // namespace
+
+const gnome::Look *gnomeLook()
+{
+    const auto *look = dynamic_cast<const Look *>(QApplication::style());
+    return look && look->gnome ? &*look->gnome : nullptr;
+}
+
+namespace {
 
 bool isFixedStyle(const QStyle *style)
 {
@@ -143,35 +186,40 @@ bool isFixedStyle(const QStyle *style)
 
 } // namespace
 
+namespace {
+
+// The look as a style over the one Qt has chosen for this desktop (Breeze on Plasma, Fusion where
+// the desktop names none), or the one the user asked Qt for; made once.
+Look *installLook(QApplication &app)
+{
+    if (auto *look = dynamic_cast<Look *>(QApplication::style()))
+        return look;
+    auto *look = new Look(QApplication::style()->name());
+    app.setStyle(look);
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/plorvik/plorvik.png")));
+    return look;
+}
+
+} // namespace
+
 void applyLook(QApplication &app)
 {
     if (dynamic_cast<const Look *>(QApplication::style()))
         return;
-    // The style Qt has chosen for this desktop (Breeze on Plasma, Fusion where the desktop
-    // names none), or the one the user asked Qt for.
-    auto *look = new Look(QApplication::style()->name());
-    const auto gnome = platform::readGnomeInterface();
-    if (gnome) {
-        // As GNOME's dialogs show them: buttons without icons, the message's icon at 32 pixels.
-        look->buttonIcons = false;
-        look->messageIconSize = 32;
+    Look *look = installLook(app);
+    if (auto said = platform::readGnomeInterface()) {
+        applyGnome(*look, gnome::decide(*said, screenDpi()));
+        // A message made after the user switches between light and dark, or changes the font
+        // or the icon theme, comes in the new look, as a zenity started then would.
+        platform::watchGnomeInterface(look, std::move(*said), [look](const gnome::Interface &now) {
+            applyGnome(*look, gnome::decide(now, screenDpi()));
+        });
     }
-    app.setStyle(look);
-    if (gnome) {
-        QApplication::setPalette(gnomePalette(gnome->prefersDark));
-        // Messages and menus in GNOME's interface font; the main window keeps its own.
-        if (const auto name = parseFontName(gnome->fontName)) {
-            // In whole pixels, rounded down, as GTK draws it: GNOME's 11 points at 96 dots an
-            // inch are 14 pixels there, where Qt would round to 15 and run a line 7% wider.
-            const qreal dpi = QGuiApplication::primaryScreen()
-                                  ? QGuiApplication::primaryScreen()->logicalDotsPerInchY()
-                                  : 96.0;
-            QFont font(name->family);
-            font.setPixelSize(std::max(1, static_cast<int>(name->points * dpi / 72.0)));
-            QApplication::setFont(font);
-        }
-    }
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/plorvik/plorvik.png")));
+}
+
+void applyGnomeLook(QApplication &app, const gnome::Interface &said)
+{
+    applyGnome(*installLook(app), gnome::decide(said, screenDpi()));
 }
 
 void keepFixedMetrics(QWidget *form)

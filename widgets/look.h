@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "core/gnomelook.h"
+
+#include <QColor>
+
 class QApplication;
 class QWidget;
 
@@ -10,9 +14,22 @@ namespace widgets {
 // them for the desktop plorvik runs on, and the window icon.
 void applyLook(QApplication &app);
 
+// The look applyLook() gives on GNOME, for what GNOME says of its interface: its colours, font
+// and icon theme, and messages drawn as its alert dialog.
+void applyGnomeLook(QApplication &app, const gnome::Interface &said);
+
 // Draws the form and every control in it with a style whose metrics do not depend on the
 // desktop, in the desktop's colours: for a form laid out in fixed pixels, which a desktop's
 // larger margins or rounder frames would push out of their bounds.
 void keepFixedMetrics(QWidget *form);
+
+// On GNOME, the look its messages take (libadwaita's alert dialog), as the desktop says it now;
+// nothing elsewhere.
+const gnome::Look *gnomeLook();
+
+inline QColor colourOf(gnome::Rgb rgb)
+{
+    return QColor::fromRgb(static_cast<QRgb>(rgb));
+}
 
 } // namespace widgets

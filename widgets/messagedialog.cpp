@@ -4,6 +4,7 @@
 #include "core/dialogrules.h"
 #include "platform/windows.h"
 #include "widgets/accessibility.h"
+#include "widgets/look.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -14,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
@@ -22,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace widgets {
 
@@ -77,6 +80,69 @@ std::optional<QStyle::StandardPixmap> buttonPixmap(TButtonKind kind)
     return std::nullopt;
 }
 
+// A response button of libadwaita's alert dialog: a flat, rounded face and the caption in bold;
+// the focus ring only once the keyboard has moved the focus, and the access key underlined only
+// while Alt is held, as GTK shows them.
+class AlertButton final : public QPushButton
+{
+public:
+    AlertButton(const QString &text, const gnome::Look &look, QWidget *parent)
+        : QPushButton(text, parent), m_look(look)
+    {
+        QFont bold = font();
+        bold.setWeight(QFont::Bold);
+        setFont(bold);
+        setAttribute(Qt::WA_Hover);
+    }
+
+    bool focusShown = false;
+    bool accessKeysShown = false;
+
+    // As wide as the caption asks.
+    int naturalWidth() const
+    {
+        QString caption = text();
+        caption.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+        return fontMetrics().horizontalAdvance(caption) + 2 * m_look.alert.buttonPadding;
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        const gnome::Colours &colours = m_look.colours;
+        const gnome::AlertShape &shape = m_look.alert;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        // The text's colour over the background: a tenth at rest, more under the pointer and
+        // pressed.
+        QColor face = colourOf(colours.button);
+        if (isDown())
+            face = colourOf(gnome::blend(colours.text, 0.3, colours.window));
+        else if (underMouse())
+            face = colourOf(gnome::blend(colours.text, 0.15, colours.window));
+        const QRectF box = rect();
+        const auto radius = static_cast<qreal>(shape.buttonRadius);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(face);
+        painter.drawRoundedRect(box, radius, radius);
+        if (focusShown && hasFocus()) {
+            const qreal half = shape.focusWidth / 2.0;
+            painter.setPen(QPen(colourOf(colours.focus), shape.focusWidth));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRoundedRect(box.adjusted(half, half, -half, -half), radius - half,
+                                    radius - half);
+        }
+        painter.setPen(colourOf(colours.text));
+        painter.drawText(rect(),
+                         Qt::AlignCenter |
+                             (accessKeysShown ? Qt::TextShowMnemonic : Qt::TextHideMnemonic),
+                         text());
+    }
+
+private:
+    gnome::Look m_look;
+};
+
 QString objectNameFor(TButtonKind kind)
 {
     QString name = dialogrules::plainLabel(kind);
@@ -108,9 +174,27 @@ MessageDialog::MessageDialog(const DialogContent &content, platform::Windows &wi
     m_windows.keepOffTaskbar(this);
     m_windows.keepFromMinimising(this);
 
+    if (const gnome::Look *alert = gnomeLook()) {
+        m_alert = *alert;
+        layOutAsAlert(*m_alert, content.kind);
+    } else {
+        layOutAsDesktop(content.kind);
+    }
+
+    if (const auto defaultKind = dialogrules::defaultButton(m_buttons))
+        m_buttonOf.at(*defaultKind)->setDefault(true);
+    if (const auto focused = dialogrules::initialFocus(m_buttons))
+        m_buttonOf.at(*focused)->setFocus();
+}
+
+// As the desktop's own message boxes are laid out where Qt draws them: the icon and the text
+// side by side, the buttons in a centred row below, the caption in the window manager's title
+// bar.
+void MessageDialog::layOutAsDesktop(TMessageKind kind)
+{
     auto *body = new QHBoxLayout;
     body->setSpacing(style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing) * 2);
-    if (QLabel *icon = makeIcon(content.kind))
+    if (QLabel *icon = makeIcon(kind))
         body->addWidget(icon, 0, Qt::AlignTop);
     m_text = makeText(m_message);
     body->addWidget(m_text, 0, Qt::AlignLeft | Qt::AlignTop);
@@ -124,11 +208,212 @@ MessageDialog::MessageDialog(const DialogContent &content, platform::Windows &wi
 
     sizeText(m_screen->availableGeometry(),
              layout->sizeHint().height() - m_text->sizeHint().height());
+}
 
-    if (const auto defaultKind = dialogrules::defaultButton(m_buttons))
-        m_buttonOf.at(*defaultKind)->setDefault(true);
-    if (const auto focused = dialogrules::initialFocus(m_buttons))
-        m_buttonOf.at(*focused)->setFocus();
+// As libadwaita lays out its alert dialog, GNOME's own message (zenity's): the caption as a
+// bold heading inside, centred; the icon and the text below it; the buttons sharing the
+// dialog's width, equally, in a row. Where they do not fit side by side the dialog grows, as a
+// message box's row of buttons does, where libadwaita would stack them. The window draws its own
+// edge, with round corners where a compositor shows what is outside them.
+void MessageDialog::layOutAsAlert(const gnome::Look &look, TMessageKind kind)
+{
+    const gnome::AlertShape &shape = look.alert;
+    m_roundCorners = m_windows.drawOwnFrame(this);
+    const int edge = alertEdge();
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->setSpacing(0);
+    layout->setContentsMargins(edge, edge, edge, edge + shape.bottomMargin);
+    // The heading is painted by the dialog, in the room kept for it here: the dialog's name
+    // already says the caption to assistive technology, which a label would say again.
+    QSpacerItem *headingRoom = nullptr;
+    if (m_caption.isEmpty()) {
+        layout->addSpacing(shape.bodyTop);
+    } else {
+        layout->addSpacing(shape.headingTop);
+        headingRoom = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+        layout->addSpacerItem(headingRoom);
+        layout->addSpacing(shape.headingSpacing);
+    }
+
+    auto *body = new QHBoxLayout;
+    body->setSpacing(0);
+    body->setContentsMargins(shape.bodyMargin, 0, shape.bodyMargin, 0);
+    int iconRoom = 0;
+    if (QLabel *icon = makeIcon(kind)) {
+        body->addWidget(icon, 0, Qt::AlignVCenter);
+        body->addSpacing(shape.iconSpacing);
+        iconRoom = icon->width() + shape.iconSpacing;
+    }
+    m_text = makeText(m_message);
+    // zenity centres a warning's text in the room beside the icon, and sets the others' at its
+    // left.
+    if (kind == mkWarning)
+        body->addStretch(1);
+    body->addWidget(m_text, 0, Qt::AlignVCenter);
+    body->addStretch(1);
+    layout->addLayout(body);
+
+    layout->addSpacing(shape.buttonsTop);
+    auto *row = new QHBoxLayout;
+    row->setSpacing(shape.buttonSpacing);
+    row->setContentsMargins(shape.sideMargin, 0, shape.sideMargin, 0);
+    std::vector<AlertButton *> buttons;
+    int natural = 0;
+    for (TButtonKind buttonKind : dialogrules::buttonOrder(m_buttons)) {
+        auto *button = new AlertButton(dialogrules::buttonLabel(buttonKind), *m_alert, this);
+        button->setObjectName(objectNameFor(buttonKind));
+        button->setFixedHeight(shape.buttonHeight);
+        button->setAutoDefault(true);
+        button->installEventFilter(this);
+        connect(button, &QPushButton::clicked, this, [this, buttonKind] { press(buttonKind); });
+        natural = std::max(natural, button->naturalWidth());
+        m_buttonOf.at(buttonKind) = button;
+        buttons.push_back(button);
+        row->addWidget(button);
+    }
+    layout->addLayout(row);
+
+    // The heading wraps at the dialog's width: for the text's room, at the narrowest dialog,
+    // where it takes the most lines; then at the width the dialog takes.
+    const QFont headingFont = [&] {
+        QFont font = QApplication::font();
+        if (!look.fontFamily.isEmpty())
+            font.setFamily(look.fontFamily);
+        font.setPixelSize(look.headingPixels);
+        font.setWeight(static_cast<QFont::Weight>(look.headingWeight));
+        return font;
+    }();
+    const QFontMetrics headingMetrics(headingFont);
+    const auto keepHeadingRoom = [&](int dialogWidth) {
+        if (!headingRoom)
+            return 0;
+        const QRect lines = headingMetrics.boundingRect(
+            QRect(0, 0, dialogWidth - 2 * shape.sideMargin, QWIDGETSIZE_MAX),
+            Qt::AlignHCenter | Qt::TextWordWrap, m_caption);
+        const int height = std::max(lines.height(), headingMetrics.height());
+        headingRoom->changeSize(0, height, QSizePolicy::Minimum, QSizePolicy::Fixed);
+        return height;
+    };
+    keepHeadingRoom(shape.minWidth);
+    layout->invalidate();
+    sizeText(m_screen->availableGeometry(),
+             layout->sizeHint().height() - m_text->sizeHint().height());
+
+    // The dialog's width inside its edge: the narrowest alert, or what the text or the buttons
+    // need.
+    const auto count = static_cast<int>(buttons.size());
+    const int spacing = shape.buttonSpacing * std::max(count - 1, 0);
+    const int width = std::max({shape.minWidth, 2 * shape.bodyMargin + iconRoom + m_text->width(),
+                                2 * shape.sideMargin + count * natural + spacing});
+    if (count > 0) {
+        const int each = (width - 2 * shape.sideMargin - spacing) / count;
+        for (AlertButton *button : buttons)
+            button->setFixedWidth(each);
+    }
+    layout->addSpacerItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Fixed));
+    m_headingHeight = keepHeadingRoom(width);
+    m_headingFont = headingFont;
+    layout->invalidate();
+}
+
+int MessageDialog::alertEdge() const
+{
+    return m_alert && !m_roundCorners ? m_alert->alert.edge + 1 : 0;
+}
+
+QRect MessageDialog::headingRect() const
+{
+    const gnome::AlertShape &shape = m_alert->alert;
+    const int edge = alertEdge();
+    return QRect(edge + shape.sideMargin, edge + shape.headingTop,
+                 width() - 2 * (edge + shape.sideMargin), m_headingHeight);
+}
+
+void MessageDialog::paintEvent(QPaintEvent *event)
+{
+    if (!m_alert) {
+        QDialog::paintEvent(event);
+        return;
+    }
+    const gnome::Colours &colours = m_alert->colours;
+    QPainter painter(this);
+    const QRect whole = rect();
+    if (m_roundCorners) {
+        // What lies outside the round corners is left transparent.
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(whole, Qt::transparent);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colourOf(colours.window));
+        const auto radius = static_cast<qreal>(m_alert->alert.windowRadius);
+        painter.drawRoundedRect(QRectF(whole), radius, radius);
+    } else {
+        // GTK's edge where no compositor runs: a line, a gap, and the dialog's border.
+        const int gap = m_alert->alert.edge - 1;
+        painter.fillRect(whole, colourOf(colours.edge));
+        painter.fillRect(whole.adjusted(1, 1, -1, -1), colourOf(colours.gap));
+        const QRect bordered = whole.adjusted(1 + gap, 1 + gap, -1 - gap, -1 - gap);
+        painter.fillRect(bordered, colourOf(colours.border));
+        painter.fillRect(bordered.adjusted(1, 1, -1, -1), colourOf(colours.window));
+    }
+    if (m_headingHeight > 0) {
+        painter.setFont(m_headingFont);
+        painter.setPen(colourOf(colours.text));
+        painter.drawText(headingRect(), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
+                         m_caption);
+    }
+}
+
+// GTK shows the focus ring once the keyboard moves the focus, and the access keys while Alt is
+// held.
+bool MessageDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_alert && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool pressed = event->type() == QEvent::KeyPress;
+        switch (key->key()) {
+        case Qt::Key_Alt:
+            showAccessKeys(pressed);
+            break;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+            if (pressed)
+                for (QPushButton *button : m_buttonOf)
+                    if (auto *alert = dynamic_cast<AlertButton *>(button);
+                        alert && !alert->focusShown) {
+                        alert->focusShown = true;
+                        alert->update();
+                    }
+            break;
+        default:
+            break;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void MessageDialog::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
+        showAccessKeys(false);
+    QDialog::changeEvent(event);
+}
+
+void MessageDialog::showAccessKeys(bool shown)
+{
+    for (QPushButton *button : m_buttonOf)
+        if (auto *alert = dynamic_cast<AlertButton *>(button);
+            alert && alert->accessKeysShown != shown) {
+            alert->accessKeysShown = shown;
+            alert->update();
+        }
 }
 
 QLabel *MessageDialog::makeIcon(TMessageKind kind)

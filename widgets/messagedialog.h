@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "core/gnomelook.h"
 #include "core/message.h"
 
 #include <QDialog>
+#include <QFont>
 
 #include <array>
 #include <optional>
@@ -41,12 +43,21 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     QLabel *makeIcon(TMessageKind kind);
     QPlainTextEdit *makeText(const QString &text);
     QHBoxLayout *makeButtonRow();
+    void layOutAsDesktop(TMessageKind kind);
+    void layOutAsAlert(const gnome::Look &look, TMessageKind kind);
     void sizeText(QRect screen, int besideText);
+    // The alert's own edge: GTK's frame where no compositor runs, else none.
+    int alertEdge() const;
+    QRect headingRect() const;
+    void showAccessKeys(bool shown);
     void press(TButtonKind kind);
     bool pressAccessKey(const QString &typed);
     // The size the text takes when wrapped at room's width, or nothing if it needs more room.
@@ -60,6 +71,11 @@ private:
     QScreen *m_screen;
     QPlainTextEdit *m_text = nullptr;
     std::array<QPushButton *, kButtonKindCount> m_buttonOf{};
+    // Drawn as GNOME's alert, on GNOME: its look, and whether its corners may be transparent.
+    std::optional<gnome::Look> m_alert;
+    bool m_roundCorners = false;
+    int m_headingHeight = 0;
+    QFont m_headingFont;
 };
 
 // Shows a message dialog on the given screen (the primary where none is given) and returns its
