@@ -18,15 +18,6 @@ wm_name() {
         xprop -id "$check" _NET_WM_NAME 2>/dev/null | sed -n 's/.* = "\(.*\)"$/\1/p' | grep .
 }
 
-# The work area as "X Y W H": the whole screen where the window manager names none.
-work_area() {
-    local area
-    area=$(xprop -root _NET_WORKAREA | sed -n 's/.* = //p' | tr -d , | awk '{print $1, $2, $3, $4}')
-    [ -n "$area" ] ||
-        area="0 0 $(xdpyinfo | sed -n 's/^  dimensions: *\([0-9]*\)x\([0-9]*\) .*/\1 \2/p')"
-    echo "$area"
-}
-
 panel_reserved() {
     [ "$(work_area)" != "0 0 $screen_width $screen_height" ]
 }

@@ -111,6 +111,15 @@ start_xvfb() {
     [ -z "${xvfb_ready:-}" ] || $xvfb_ready
 }
 
+# The work area as "X Y W H": the whole screen where the window manager names none.
+work_area() {
+    local area
+    area=$(xprop -root _NET_WORKAREA | sed -n 's/.* = //p' | tr -d , | awk '{print $1, $2, $3, $4}')
+    [ -n "$area" ] ||
+        area="0 0 $(xdpyinfo | sed -n 's/^  dimensions: *\([0-9]*\)x\([0-9]*\) .*/\1 \2/p')"
+    echo "$area"
+}
+
 # Starts openbox with a home of its own and waits until it manages windows.
 start_openbox() {
     mkdir -p "$session_dir/openbox"

@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # The message looks like the desktop's own: for a warning, an error and a confirmation, the
-# desktop's message tool (kdialog on Plasma, zenity on GNOME) and plorvik show the same text in
-# one session with the desktop's settings written the way the desktop writes them, and the two
-# screenshots must agree in background, text colour, font and icon, and on Plasma in the
-# buttons' faces and their icons. The main window keeps its fixed layout with every caption
-# inside its control.
+# desktop's message tool (kdialog on Plasma, zenity on GNOME) and plorvik show the same caption,
+# text and buttons in one session with the desktop's settings written the way the desktop writes
+# them, and the two screenshots must agree in background, text colour, font, icon and the
+# buttons' faces; on Plasma in the buttons' icons and the text's pixels, on GNOME in the alert's
+# layout box by box and in the whole dialog's pixels. The user then switches the desktop between
+# light and dark while plorvik runs: a message made after it and the main window take the new
+# scheme, as the desktop's tool started then does. The main window keeps its fixed layout with
+# every caption inside its control.
 # Usage: look.sh plasma_light|plasma_dark|gnome_light|gnome_dark
-# The screenshot pairs are left in $ARTIFACTS/look-DESKTOP-KIND-{desktop,plorvik}.png.
+# The screenshot pairs are left in $ARTIFACTS/look-LOOK-KIND-{desktop,plorvik}.png, KIND being
+# warning, error, confirmation, three-buttons (GNOME only) and switched (after the switch).
 source "$(dirname "$0")/lib.sh"
 
 look=${1:?plasma_light, plasma_dark, gnome_light or gnome_dark}
@@ -35,7 +39,8 @@ plasma)
     ;;
 gnome)
     requires /usr/bin/zenity /usr/bin/gdbus /usr/libexec/xdg-desktop-portal \
-        /usr/libexec/xdg-desktop-portal-gtk /usr/share/icons/Adwaita/index.theme
+        /usr/libexec/xdg-desktop-portal-gtk /usr/share/icons/Adwaita/index.theme \
+        /usr/share/icons/breeze/status/64/dialog-warning.svg
     [[ $(fc-list : family) == *Cantarell* ]] || skip "$look needs Cantarell (fonts-cantarell)"
     [[ $(zenity --version) == 4.* ]] || skip "$look compares with zenity 4 (GTK 4), not $(zenity --version)"
     ;;
@@ -43,40 +48,85 @@ gnome)
 esac
 requires /usr/libexec/at-spi-bus-launcher
 
-# The desktop's settings, in the home that plorvik and the desktop's tool share.
+# The desktop's settings for a scheme (light or dark), in the home that plorvik and the desktop's
+# tool share, written as the desktop writes them.
 mkdir -p "$config"
-case $look in
-plasma_light) colors=BreezeLight icons=breeze ;;
-plasma_dark) colors=BreezeDark icons=breeze-dark ;;
-gnome_light) color_scheme=default ;;
-gnome_dark) color_scheme=prefer-dark ;;
-esac
+write_settings() {
+    local colors icons color_scheme
+    case $desktop:$1 in
+    plasma:light) colors=BreezeLight icons=breeze ;;
+    plasma:dark) colors=BreezeDark icons=breeze-dark ;;
+    gnome:light) color_scheme=default ;;
+    gnome:dark) color_scheme=prefer-dark ;;
+    esac
+    if [ "$desktop" = plasma ]; then
+        # As System Settings applies a colour scheme: every group of the scheme's file copied
+        # into kdeglobals, [General] naming the scheme, with Plasma's default fonts and the icon
+        # theme that goes with the scheme; written whole, then put in place.
+        awk -v scheme="$colors" -v fonts="$plasma_fonts" '
+            /^\[/ { general = ($0 == "[General]") }
+            general && /^\[General\]$/ { print; print "ColorScheme=" scheme; print fonts; next }
+            general { next }
+            { print }' "/usr/share/color-schemes/$colors.colors" >"$config/kdeglobals.new"
+        printf '\n[Icons]\nTheme=%s\n\n[KDE]\nwidgetStyle=Breeze\n' "$icons" >>"$config/kdeglobals.new"
+        mv "$config/kdeglobals.new" "$config/kdeglobals"
+    else
+        # As gsettings writes them with its keyfile backend; the desktop portal hands them on.
+        mkdir -p "$config/glib-2.0/settings"
+        printf "[org/gnome/desktop/interface]\ncolor-scheme='%s'\nfont-name='Cantarell 11'\nicon-theme='%s'\n" \
+            "$color_scheme" "$icon_theme" >"$config/glib-2.0/settings/keyfile.new"
+        mv "$config/glib-2.0/settings/keyfile.new" "$config/glib-2.0/settings/keyfile"
+    fi
+}
 if [ "$desktop" = plasma ]; then
-    # As System Settings applies a colour scheme: every group of the scheme's file copied into
-    # kdeglobals, [General] naming the scheme, with Plasma's default fonts and the icon theme
-    # that goes with the scheme.
-    fonts="font=Noto Sans,10,-1,5,400,0,0,0,0,0,0,0,0,0,0,1
+    plasma_fonts="font=Noto Sans,10,-1,5,400,0,0,0,0,0,0,0,0,0,0,1
 menuFont=Noto Sans,10,-1,5,400,0,0,0,0,0,0,0,0,0,0,1
 smallestReadableFont=Noto Sans,8,-1,5,400,0,0,0,0,0,0,0,0,0,0,1
 toolBarFont=Noto Sans,10,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"
-    awk -v scheme="$colors" -v fonts="$fonts" '
-        /^\[/ { general = ($0 == "[General]") }
-        general && /^\[General\]$/ { print; print "ColorScheme=" scheme; print fonts; next }
-        general { next }
-        { print }' "/usr/share/color-schemes/$colors.colors" >"$config/kdeglobals"
-    printf '\n[Icons]\nTheme=%s\n\n[KDE]\nwidgetStyle=Breeze\n' "$icons" >>"$config/kdeglobals"
     session_env=(XDG_CURRENT_DESKTOP=KDE KDE_SESSION_VERSION=6 KDE_FULL_SESSION=true)
     expected_font="Noto Sans"
 else
-    # As gsettings writes them with its keyfile backend; the desktop portal hands them on.
-    mkdir -p "$config/glib-2.0/settings"
-    printf "[org/gnome/desktop/interface]\ncolor-scheme='%s'\nfont-name='Cantarell 11'\nicon-theme='Adwaita'\n" \
-        "$color_scheme" >"$config/glib-2.0/settings/keyfile"
     session_env=(XDG_CURRENT_DESKTOP=GNOME GSETTINGS_BACKEND=keyfile)
     expected_font="Cantarell"
+    # Adwaita has a message's icons in their symbolic form only. The dark case takes an icon
+    # theme of the user's own, Colour, with Breeze's full-colour icons, inheriting Adwaita, as a
+    # GNOME desktop with other icon themes may have: GNOME names it to plorvik through the portal,
+    # and to GTK as GNOME's settings daemon would (here through GTK's settings file, there being
+    # no such daemon). GTK then takes its full-colour icons.
+    icon_theme=Adwaita
+    if [ "$scheme" = dark ]; then
+        icon_theme=Colour
+        colour=$workdir/home/.local/share/icons/Colour
+        mkdir -p "$colour/status/64" "$config/gtk-4.0"
+        printf '[Icon Theme]\nName=Colour\nInherits=Adwaita,hicolor\nDirectories=status/64\n\n[status/64]\nSize=64\nType=Scalable\nMinSize=16\nMaxSize=512\nContext=Status\n' \
+            >"$colour/index.theme"
+        for icon in dialog-warning dialog-error dialog-question; do
+            ln -s "/usr/share/icons/breeze/status/64/$icon.svg" "$colour/status/64/"
+        done
+        printf '[Settings]\ngtk-icon-theme-name=Colour\n' >"$config/gtk-4.0/settings.ini"
+    fi
 fi
+write_settings "$scheme"
 
 start_x
+# The dark GNOME case runs under a compositing manager: GTK then leaves the corners outside its
+# round edge transparent and draws no edge of its own around the dialog, and so does plorvik.
+if [ "$look" = gnome_dark ]; then
+    requires /usr/bin/xcompmgr
+    xcompmgr >"$workdir/xcompmgr.log" 2>&1 &
+    session_track $!
+    wait_for "$deadline" bash -c "xwininfo -root -children | grep -qF '\"xcompmgr\"'" ||
+        fail "xcompmgr did not start: $(cat "$workdir/xcompmgr.log")"
+fi
+portal_says() {
+    gdbus call --session --dest org.freedesktop.portal.Desktop \
+        --object-path /org/freedesktop/portal/desktop \
+        --method org.freedesktop.portal.Settings.ReadOne "$1" "$2" 2>/dev/null | grep -qF "$3"
+}
+appearance() {
+    [ "$1" = dark ] && echo "uint32 1" || echo "uint32 0"
+}
+
 # A session bus with the accessibility bus on it, and on GNOME the desktop portal, all with the
 # home and the settings that plorvik gets.
 start_session_bus || fail "no session bus"
@@ -97,14 +147,8 @@ if [ "$desktop" = gnome ]; then
         fail "the portal's gtk backend did not come on the bus: $(tail -n 3 "$workdir/portal-gtk.log")"
     "${in_home[@]}" /usr/libexec/xdg-desktop-portal >"$workdir/portal.log" 2>&1 &
     session_track $!
-    portal_says() {
-        gdbus call --session --dest org.freedesktop.portal.Desktop \
-            --object-path /org/freedesktop/portal/desktop \
-            --method org.freedesktop.portal.Settings.ReadOne "$1" "$2" 2>/dev/null | grep -qF "$3"
-    }
-    [ "$scheme" = dark ] && appearance="uint32 1" || appearance="uint32 0"
-    wait_for "$deadline" portal_says org.freedesktop.appearance color-scheme "$appearance" ||
-        fail "the desktop portal does not answer color-scheme with $appearance: $(tail -n 3 "$workdir/portal.log")"
+    wait_for "$deadline" portal_says org.freedesktop.appearance color-scheme "$(appearance "$scheme")" ||
+        fail "the desktop portal does not answer color-scheme with $(appearance "$scheme"): $(tail -n 3 "$workdir/portal.log")"
     wait_for "$deadline" portal_says org.gnome.desktop.interface font-name "Cantarell 11" ||
         fail "the desktop portal does not answer font-name with 'Cantarell 11'"
 fi
@@ -132,54 +176,99 @@ shoot() {
     wait_for "$deadline" settled "$1" "$file" || fail "$2: the window did not settle to one picture"
 }
 
-# The desktop's own message of the kind, as its tool shows it.
+# What each case shows: plorvik's caption of the kind, and its buttons as rows of the three
+# columns (0 OK, 2 Yes, 3 No, 6 Ignore), which the desktop's tool is asked for in its own terms.
+# zenity stands its cancel button on the left: asked for "Yes" there and "No" as its OK, it reads
+# as plorvik's Yes, No. With a third button zenity stacks the three, which plorvik does not (see
+# the README); that pair is kept and shown, not compared.
+case_of() {
+    case $1 in
+    warning) title=Warning radio=${type_radios[0]} rows=(0 0 0) ;;
+    error) title=Error radio=${type_radios[1]} rows=(0 0 0) ;;
+    confirmation | switched) title=Confirm radio=${type_radios[3]} rows=(2 3 3) ;;
+    three-buttons) title=Confirm radio=${type_radios[3]} rows=(2 3 6) ;;
+    esac
+}
+
+# The desktop's own message of the case, as its tool shows it.
 reference() {
-    local kind=$1 title="Desktop's $1" pid id
-    case $desktop:$kind in
+    local name=$1 title radio rows pid id
+    case_of "$name"
+    case $desktop:$name in
     plasma:warning) command=(kdialog --title "$title" --sorry "$text") ;;
     plasma:error) command=(kdialog --title "$title" --error "$text") ;;
-    plasma:confirmation) command=(kdialog --title "$title" --yesno "$text") ;;
+    plasma:confirmation | plasma:switched) command=(kdialog --title "$title" --yesno "$text") ;;
     gnome:warning) command=(zenity --title "$title" --warning --text "$text") ;;
     gnome:error) command=(zenity --title "$title" --error --text "$text") ;;
-    gnome:confirmation) command=(zenity --title "$title" --question --text "$text") ;;
+    gnome:confirmation | gnome:switched)
+        command=(zenity --title "$title" --question --cancel-label _Yes --ok-label _No --text "$text") ;;
+    gnome:three-buttons)
+        command=(zenity --title "$title" --question --cancel-label _Yes --ok-label _No
+            --extra-button _Ignore --text "$text") ;;
     esac
     "${in_home[@]}" "${command[@]}" >"$workdir/reference.log" 2>&1 &
     pid=$!
     session_track "$pid"
     id=$(await_window "$title")
     wait_for "$deadline" is_viewable "$id" || fail "$title: not viewable"
-    shoot "$id" "look-$look-$kind-desktop"
+    shoot "$id" "look-$look-$name-desktop"
     kill "$pid"
     wait_for "$deadline" is_gone "$id" || fail "$title stayed open"
 }
 
-# plorvik's message of the kind with the same text, by the type radio of the kind.
+# plorvik's message of the case, with the same text, dismissed by Return or as given: by Alt+F4 or
+# by the window manager's close (what a title bar's close box asks).
 own() {
-    local kind=$1 radio title
-    case $kind in
-    warning) radio=${type_radios[0]} title=Warning ;;
-    error) radio=${type_radios[1]} title=Error ;;
-    confirmation) radio=${type_radios[3]} title=Confirm ;;
-    esac
+    local name=$1 dismiss=${2:-Return} title radio rows column state
+    case_of "$name"
     click "$main" $(indicator "$radio")
+    for column in 1 2 3; do
+        click "$main" $(column "$column" "${rows[column - 1]}")
+    done
     click "$main" $MEMO
     key "$main" ctrl+a
     xdotool type --delay 5 "$text"
     dialog=$(create_by_click "$main" "$title")
     wait_for "$deadline" is_viewable "$dialog" || fail "$title: not viewable"
-    shoot "$dialog" "look-$look-$kind-plorvik"
-    font=$(timeout 90 /usr/bin/python3 "$here/look_font.py" "$text") || fail "$kind: $font"
-    echo "$kind: plorvik's message text is in $font"
-    [[ $font == "$expected_font" ]] || failures+=("$kind: message text in '$font', the desktop's in '$expected_font'")
-    key "$dialog" Return
-    wait_for "$deadline" is_gone "$dialog" || fail "$title stayed open"
+    shoot "$dialog" "look-$look-$name-plorvik"
+    # Whatever it looks like, it is the same message: titled exactly, modal, on top, off the
+    # taskbar, centred, with the focus; on GNOME without the window manager's title bar.
+    [ "$(title_of "$dialog")" = "$title" ] || failures+=("$name: titled '$(title_of "$dialog")'")
+    for state in MODAL ABOVE SKIP_TASKBAR; do
+        has_state "$dialog" "_NET_WM_STATE_$state" || failures+=("$name: not $state")
+    done
+    wait_for "$deadline" centred "$dialog" ||
+        failures+=("$name: not centred ($(off_centre "$dialog") half pixels off)")
+    wait_for "$deadline" has_focus "$dialog" || failures+=("$name: no focus, on $(focused_window)")
+    [ "$desktop" = plasma ] || [ "$(frame_extents "$dialog")" = "0 0 0 0" ] ||
+        failures+=("$name: framed by the window manager ($(frame_extents "$dialog"); $(xprop -id "$dialog" _MOTIF_WM_HINTS))")
+    font=$(timeout 90 /usr/bin/python3 "$here/look_font.py" "$text") || fail "$name: $font"
+    echo "$name: plorvik's message text is in $font"
+    [[ $font == "$expected_font" ]] || failures+=("$name: message text in '$font', the desktop's in '$expected_font'")
+    case $dismiss in
+    Return | alt+F4) key "$dialog" "$dismiss" ;;
+    close) wmctrl -i -c "$dialog" ;;
+    esac
+    wait_for "$deadline" is_gone "$dialog" || fail "$title stayed open after $dismiss"
     wait_for "$deadline" is_viewable "$main" || fail "main window did not come back"
+}
+
+# plorvik's message of the case against the desktop's, with the comparisons given.
+measure() {
+    local name=$1
+    shift
+    echo "$name:"
+    /usr/bin/python3 "$here/look_measure.py" "$ARTIFACTS/look-$look-$name-desktop.png" \
+        "$ARTIFACTS/look-$look-$name-plorvik.png" "$@" 2>"$workdir/measure.err" ||
+        mapfile -t -O "${#failures[@]}" failures < <(sed "s/^FAIL: /$name: /" "$workdir/measure.err")
 }
 
 # The desktop's messages first: plorvik's main window stays above the others, and a window
 # under it is not there to be photographed.
-for kind in warning error confirmation; do
-    reference "$kind"
+cases=(warning error confirmation)
+[ "$desktop" = gnome ] && cases+=(three-buttons)
+for name in "${cases[@]}"; do
+    reference "$name"
 done
 
 start_plorvik
@@ -194,18 +283,47 @@ shoot "$main" "look-$look-main-window"
     fail "a caption of the main window runs out of its control"
 
 failures=()
-# The buttons' faces and the text's pixels only on Plasma, whose messages Qt draws too: GNOME's
-# wide flat buttons are libadwaita's own drawing, which no Qt style on Debian 13 gives, and GTK 4
-# rasterises text its own way (see look_measure.py); there they are measured and shown, not
-# compared, and the text is judged by its family and its drawn box.
-[ "$desktop" = plasma ] && compare=(--buttons --same-rasteriser) || compare=()
-for kind in warning error confirmation; do
-    own "$kind"
-    echo "$kind:"
-    /usr/bin/python3 "$here/look_measure.py" "$ARTIFACTS/look-$look-$kind-desktop.png" \
-        "$ARTIFACTS/look-$look-$kind-plorvik.png" "${compare[@]}" 2>"$workdir/measure.err" ||
-        mapfile -t -O "${#failures[@]}" failures < <(sed "s/^FAIL: /$kind: /" "$workdir/measure.err")
+# The text's very pixels only on Plasma, whose messages Qt draws too: GTK 4 rasterises text its
+# own way (see look_measure.py), so on GNOME the text is judged by its family and its drawn box,
+# and the alert by its boxes and its structural similarity.
+[ "$desktop" = plasma ] && compare=(--buttons --same-rasteriser) || compare=(--buttons --alert)
+for name in warning error confirmation; do
+    own "$name"
+    measure "$name" "${compare[@]}"
 done
+# Kept and shown beside zenity's stacked buttons; not compared.
+[ "$desktop" = gnome ] && own three-buttons alt+F4
+
+# The user switches the desktop to the other scheme while plorvik runs, as the desktop's settings
+# do it: GNOME's through gsettings, which the portal announces; Plasma's by writing kdeglobals and
+# telling every program that the palette changed.
+[ "$scheme" = dark ] && other=light || other=dark
+write_settings "$other"
+if [ "$desktop" = gnome ]; then
+    wait_for "$deadline" portal_says org.freedesktop.appearance color-scheme "$(appearance "$other")" ||
+        fail "the desktop portal did not announce the switch to $other"
+else
+    dbus-send --session --type=signal /KGlobalSettings org.kde.KGlobalSettings.notifyChange \
+        int32:0 int32:0
+fi
+# The main window follows: its background becomes the new scheme's.
+# plorvik's main window stays above the desktop's message: it is minimised while that is
+# photographed, and brought back as from the taskbar.
+xdotool windowminimize "$main"
+wait_for "$deadline" is_gone "$main" || fail "main window not minimised"
+reference switched
+wmctrl -i -a "$main"
+wait_for "$deadline" is_viewable "$main" || fail "main window did not come back from the taskbar"
+main_switched() {
+    import -window "$main" "png:$workdir/main-switched.png" 2>/dev/null &&
+        /usr/bin/python3 "$here/look_measure.py" --same-background "$workdir/main-switched.png" \
+            "$ARTIFACTS/look-$look-switched-desktop.png"
+}
+wait_for "$deadline" main_switched ||
+    failures+=("after the switch to $other, the main window kept its background")
+own switched close
+measure switched "${compare[@]}"
+
 click "$main" $EXIT
 expect_exit 0
 [ ${#failures[@]} -eq 0 ] || fail "$look: plorvik's message looks unlike the desktop's:$(printf '\n  %s' "${failures[@]}")"

@@ -2,8 +2,13 @@
 """Measures two screenshots of a message, the desktop's own and plorvik's, and checks that
 plorvik's looks like the desktop's: background, text colour, font, icon and button faces.
 
-usage: look_measure.py REFERENCE.png PLORVIK.png [--buttons]   (--buttons: compare the buttons'
-faces and icons too)
+usage: look_measure.py REFERENCE.png PLORVIK.png [--buttons] [--same-rasteriser] [--alert]
+       look_measure.py --same-background WINDOW.png REFERENCE.png   (exits 0 where the two
+       backgrounds agree)
+  --buttons: compare the buttons' faces and icons too
+  --same-rasteriser: compare the text's very pixels (both drawn by Qt)
+  --alert: compare the layout of GNOME's alert dialog box by box (the window, the heading, the
+  icon, the text and each button), and the whole dialog's pixels by their structural similarity
 Prints what it measured; exits 1 with a line for each mismatch.
 
 Only the client area is measured, a margin of 8 px off each side (GTK 4 draws a border of its
@@ -42,6 +47,15 @@ ICON_SIZE_TOLERANCE = 4
 # stay below this. Another family or size mostly shows in the box already: the message's string
 # is 133 px wide in Noto Sans 10, 137 in Cantarell 11, 123 in DejaVu Sans 9 (Qt's "Sans Serif").
 FONT_TOLERANCE = 0.12
+# The alert's boxes (the window, the heading, the icon, the text, each button) may stand this far
+# apart, in pixels, in position and in size: a heading or a caption drawn by another rasteriser
+# covers a pixel more or less at its ends.
+BOX_TOLERANCE = 3
+# The whole dialog's structural similarity (SSIM, grey levels, 8x8 windows), from -1 to 1: zenity's
+# and plorvik's alerts of the same message score 0.95 to 0.97 on Debian 13 (the text's rasterisers
+# differ); Fusion's message box in GNOME's colours, as plorvik drew it before, scored 0.67 against
+# zenity's; the row of buttons 8 px too low, 0.91 (which the boxes catch as well).
+SSIM_MIN = 0.93
 
 
 def load(path, crop=None, size=None):
@@ -171,7 +185,80 @@ class Message:
                 f"{sum(self.button_icons)} of {len(self.button_icons)}")
 
 
+def alert_boxes(path):
+    """The alert's size and its boxes, band by band from the top: the heading, the icon and the
+    text, each button (its face), as (x, y, width, height) in the whole window."""
+    w, h, px = load(path)
+    bg = Counter(c for row in px for c in row).most_common(1)[0][0]
+    inside = range(MARGIN, w - MARGIN)
+    marked = [[diff(px[y][x], bg) > 6 for x in inside] for y in range(h)]
+    boxes = []
+    for top, bottom in runs([any(marked[y]) if MARGIN <= y < h - MARGIN else False
+                             for y in range(h)], 0):
+        for left, right in runs([any(marked[y][i] for y in range(top, bottom))
+                                 for i in range(len(inside))], 7):
+            rows = [y for y in range(top, bottom) if any(marked[y][left:right])]
+            boxes.append((left + MARGIN, rows[0], right - left, rows[-1] + 1 - rows[0]))
+    return (w, h), boxes
+
+
+def grey(path):
+    w, h, px = load(path)
+    return w, h, [[(299 * r + 587 * g + 114 * b) / 1000 for r, g, b in row] for row in px]
+
+
+def ssim(a, b):
+    """Mean structural similarity of two grey images over 8x8 windows, 4 px apart, on the
+    size they share from their top left corner."""
+    w, h = min(a[0], b[0]), min(a[1], b[1])
+    c1, c2 = (0.01 * 255) ** 2, (0.03 * 255) ** 2
+    scores = []
+    for y in range(0, h - 7, 4):
+        for x in range(0, w - 7, 4):
+            pa = [a[2][y + j][x + i] for j in range(8) for i in range(8)]
+            pb = [b[2][y + j][x + i] for j in range(8) for i in range(8)]
+            ma, mb = sum(pa) / 64, sum(pb) / 64
+            va = sum((p - ma) ** 2 for p in pa) / 63
+            vb = sum((p - mb) ** 2 for p in pb) / 63
+            cov = sum((p - ma) * (q - mb) for p, q in zip(pa, pb)) / 63
+            scores.append(((2 * ma * mb + c1) * (2 * cov + c2)) /
+                          ((ma * ma + mb * mb + c1) * (va + vb + c2)))
+    return sum(scores) / len(scores)
+
+
+def compare_alerts(reference, plorvik):
+    failures = []
+    (rsize, rboxes), (psize, pboxes) = alert_boxes(reference), alert_boxes(plorvik)
+    print(f"desktop's alert {rsize[0]}x{rsize[1]}: {rboxes}")
+    print(f"plorvik's alert {psize[0]}x{psize[1]}: {pboxes}")
+    if any(abs(p - q) > BOX_TOLERANCE for p, q in zip(rsize, psize)):
+        failures.append(f"dialog {psize[0]}x{psize[1]} px, the desktop's {rsize[0]}x{rsize[1]}")
+    if len(rboxes) != len(pboxes):
+        failures.append(f"{len(pboxes)} boxes (heading, icon, text, buttons), the desktop's "
+                        f"{len(rboxes)}")
+    else:
+        for number, (r, p) in enumerate(zip(rboxes, pboxes), 1):
+            if any(abs(u - v) > BOX_TOLERANCE for u, v in zip(r, p)):
+                failures.append(f"box {number} from the top at {p}, the desktop's at {r} (x, y, "
+                                f"width, height; at most {BOX_TOLERANCE} px apart)")
+    similarity = ssim(grey(reference), grey(plorvik))
+    print(f"structural similarity {similarity:.3f}")
+    if similarity < SSIM_MIN:
+        failures.append(f"structural similarity {similarity:.3f} to the desktop's, under "
+                        f"{SSIM_MIN}")
+    return failures
+
+
+def background(path):
+    w, h, px = load(path)
+    return Counter(c for row in px[MARGIN:h - MARGIN] for c in row[MARGIN:w - MARGIN]).most_common(1)[0][0]
+
+
 def main():
+    if sys.argv[1] == "--same-background":
+        window, reference = background(sys.argv[2]), background(sys.argv[3])
+        print(f"background {hexof(window)}, the desktop's {hexof(reference)}")
+        sys.exit(0 if diff(window, reference) <= COLOUR_TOLERANCE else 1)
     reference, plorvik = Message(sys.argv[1], "desktop's"), Message(sys.argv[2], "plorvik's")
     print(reference.describe())
     print(plorvik.describe())
@@ -219,6 +306,8 @@ def main():
                 plorvik.button_icons and all(plorvik.button_icons)):
             failures.append(f"{sum(plorvik.button_icons)} of {len(plorvik.button_icons)} "
                             f"buttons with an icon; the desktop's all")
+    if "--alert" in sys.argv:
+        failures += compare_alerts(sys.argv[1], sys.argv[2])
     for failure in failures:
         print("FAIL: " + failure, file=sys.stderr)
     sys.exit(1 if failures else 0)
