@@ -58,8 +58,8 @@ void Decoration::keepFromMinimising(QWidget *window)
 
 // Qt drops the frameless hint from a window that asks to customise its title bar (as the message
 // asks for no minimise or maximise box), so the window asks for none: with no frame there are no
-// boxes. Qt then offers the window manager minimising the window by a shortcut; minimised anyway,
-// a window kept from minimising comes straight back.
+// boxes. Qt then restricts none of the window manager's functions, minimising by a shortcut
+// among them; minimised anyway, a window kept from minimising comes straight back.
 bool Decoration::drawOwnFrame(QWidget *window)
 {
     window->setWindowFlags((window->windowFlags() & ~Qt::CustomizeWindowHint) |
