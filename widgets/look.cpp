@@ -34,11 +34,8 @@ class Look final : public QProxyStyle
 public:
     explicit Look(const QString &style) : QProxyStyle(style) {}
 
-    // Where the desktop's own dialogs differ from the style: whether their buttons carry icons,
-    // and how large a message's icon is.
-    std::optional<bool> buttonIcons;
-    std::optional<int> messageIconSize;
-    // On GNOME, the look of its messages.
+    // On GNOME, the look of its messages, where GNOME's dialogs differ from the style: their
+    // buttons carry no icons, and a message's icon has a size of its own.
     std::optional<gnome::Look> gnome;
 
     // After a change of icon theme, icons are looked up again.
@@ -59,16 +56,16 @@ public:
     int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
                   QStyleHintReturn *returned) const override
     {
-        if (hint == SH_DialogButtonBox_ButtonsHaveIcons && buttonIcons)
-            return *buttonIcons ? 1 : 0;
+        if (hint == SH_DialogButtonBox_ButtonsHaveIcons && gnome)
+            return 0;
         return QProxyStyle::styleHint(hint, option, widget, returned);
     }
 
     int pixelMetric(PixelMetric metric, const QStyleOption *option,
                     const QWidget *widget) const override
     {
-        if (metric == PM_MessageBoxIconSize && messageIconSize)
-            return *messageIconSize;
+        if (metric == PM_MessageBoxIconSize && gnome)
+            return gnome->iconPixels;
         return QProxyStyle::pixelMetric(metric, option, widget);
     }
 
@@ -152,9 +149,6 @@ void applyGnome(Look &look, const gnome::Look &gnome)
 {
     const bool iconsChange = !look.gnome || look.gnome->iconTheme != gnome.iconTheme;
     look.gnome = gnome;
-    // As GNOME's dialogs show them: buttons without icons, the message's icon at 32 pixels.
-    look.buttonIcons = false;
-    look.messageIconSize = gnome.iconPixels;
     if (iconsChange) {
         QIcon::setThemeName(gnome.iconTheme);
         look.forgetIcons();

@@ -15,7 +15,6 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
@@ -98,12 +97,10 @@ public:
     bool focusShown = false;
     bool accessKeysShown = false;
 
-    // As wide as the caption asks.
-    int naturalWidth() const
+    // As wide as its caption, shown without the access key's mark, asks.
+    int naturalWidth(const QString &plainCaption) const
     {
-        QString caption = text();
-        caption.remove(QRegularExpression(QStringLiteral("&(?!&)")));
-        return fontMetrics().horizontalAdvance(caption) + 2 * m_look.alert.buttonPadding;
+        return fontMetrics().horizontalAdvance(plainCaption) + 2 * m_look.alert.buttonPadding;
     }
 
 protected:
@@ -268,7 +265,7 @@ void MessageDialog::layOutAsAlert(const gnome::Look &look, TMessageKind kind)
         button->setAutoDefault(true);
         button->installEventFilter(this);
         connect(button, &QPushButton::clicked, this, [this, buttonKind] { press(buttonKind); });
-        natural = std::max(natural, button->naturalWidth());
+        natural = std::max(natural, button->naturalWidth(dialogrules::plainLabel(buttonKind)));
         m_buttonOf.at(buttonKind) = button;
         buttons.push_back(button);
         row->addWidget(button);
