@@ -39,6 +39,29 @@ desktop_run() {
     session_track $!
 }
 
+# Runs a program of the desktop as its session manager keeps it: started again whenever it
+# crashes (ends by a signal it did not get from the session), as an Xfce session restarts its
+# panel. Each restart is said on standard error.
+desktop_run_restarted() {
+    local name=$1
+    shift
+    (
+        child=
+        trap '[ -z "$child" ] || { kill "$child" 2>/dev/null
+            wait_for 5 session_ended "$child" 2>/dev/null || kill -KILL "$child" 2>/dev/null; }
+            exit 0' TERM
+        while :; do
+            HOME="$session_dir/desktop-home" "$@" >>"$session_dir/$name.log" 2>&1 &
+            child=$!
+            status=0
+            wait "$child" || status=$?
+            [ "$status" -gt 128 ] || exit "$status"
+            echo "$name crashed (signal $((status - 128))) and was started again, as its session does" >&2
+        done
+    ) &
+    session_track $!
+}
+
 desktop_missing() {
     local program
     for program in "$@"; do
@@ -97,7 +120,10 @@ start_desktop() {
         local settings="$session_dir/desktop-home/.config/xfce4/xfconf/xfce-perchannel-xml"
         mkdir -p "$settings"
         cp /etc/xdg/xfce4/panel/default.xml "$settings/xfce4-panel.xml"
-        desktop_run xfce4-panel xfce4-panel
+        # xfce4-panel 4.20's task list crashes now and then when a window that has been moved
+        # to another workspace changes its skip-taskbar state, as plorvik's do while out of sight
+        # (see the README); an Xfce session starts its panel again at once.
+        desktop_run_restarted xfce4-panel xfce4-panel
         wait_for 60 panel_reserved ||
             { desktop_unavailable="xfce4-panel reserved no room"; return 1; }
         ;;
