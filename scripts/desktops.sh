@@ -105,7 +105,7 @@ start_desktop() {
     # the session bus starts what it activates (kglobalaccel for kwin) on the X server it knows
     case $name in
     *-wayland) start_desktop_session && start_wayland_desktop "$name" || return 1 ;;
-    *) start_xvfb || { desktop_unavailable="Xvfb did not start"; return 1; }
+    *) start_xvfb || { echo "FAIL: Xvfb did not start" >&2; exit 1; }
        start_desktop_session || return 1 ;;
     esac
     case $name in

@@ -92,23 +92,61 @@ start_session_bus() {
 monitor_width=1280 monitor_height=1024
 : "${screen_width:=$monitor_width}" "${screen_height:=$monitor_height}"
 
-# Starts Xvfb on a free display (the screen above, 24 bits, no TCP) and exports DISPLAY. Then it
-# runs $xvfb_ready, if set: before any window manager starts. A script that sets session_display
-# gets that display number instead, as a server started by a compositor is given one.
+# Starts Xvfb (the screen above, 24 bits, no TCP) and exports DISPLAY. Then it runs $xvfb_ready,
+# if set: before any window manager starts. Its display number is one that no other X server
+# here holds, in any network namespace: each server compiles its keyboard map into a file named
+# by its number (/var/lib/xkb/server-N.xkm), and two of one number starting at once, each in a
+# namespace of its own where the number looks free, would write that file together and one
+# would fail to start; and a client whose own server is not up yet falls back from the abstract
+# socket to the one in /tmp/.X11-unix, another server's where the number is shared. The session
+# holds its number by the lock file an X server takes (Xvfb takes none when it says its number
+# by -displayfd, as it does here, to say that it takes clients). A script that sets
+# session_display gets that number, as a server started by a compositor is given one.
 start_xvfb() {
-    local file="$session_dir/display" fd
-    exec {fd}>"$file"
-    # -noreset: clients come and go, and a server that resets whenever its last client leaves
-    # would turn the next one away while it connects.
-    Xvfb ${session_display:+":$session_display"} -displayfd "$fd" \
-        -screen 0 "${screen_width}x${screen_height}x24" -nolisten tcp -noreset \
-        >"$session_dir/xvfb.log" 2>&1 &
-    session_track $!
-    exec {fd}>&-
-    wait_for 30 test -s "$file" || { cat "$session_dir/xvfb.log" >&2; echo "Xvfb did not start" >&2; return 1; }
+    local file="$session_dir/display" fd number pid
+    for number in ${session_display:-$(seq 20 199)}; do
+        lock_display "$number" || [ -n "${session_display:-}" ] || continue
+        exec {fd}>"$file"
+        # -noreset: clients come and go, and a server that resets whenever its last client
+        # leaves would turn the next one away while it connects.
+        Xvfb ":$number" -displayfd "$fd" -screen 0 "${screen_width}x${screen_height}x24" \
+            -nolisten tcp -noreset >"$session_dir/xvfb.log" 2>&1 &
+        pid=$!
+        session_track "$pid"
+        exec {fd}>&-
+        wait_for 30 xvfb_settled "$file" "$pid" || break
+        [ ! -s "$file" ] || break
+        # its sockets are another server's, one that holds no lock file here
+        grep -q 'already' "$session_dir/xvfb.log" || break
+    done
+    [ -s "$file" ] || { cat "$session_dir/xvfb.log" >&2; echo "Xvfb did not start" >&2; return 1; }
     export DISPLAY=":$(head -n1 "$file")"
     wait_for 30 xdpyinfo || { echo "Xvfb on $DISPLAY takes no clients" >&2; return 1; }
     [ -z "${xvfb_ready:-}" ] || $xvfb_ready
+}
+
+# Holds display number N for the session, by an X server's lock file naming the session's
+# process, unless a live process holds it already; a lock left by one that has ended is taken
+# over. The lock goes with the session.
+lock_display() {
+    local lock="/tmp/.X$1-lock" holder
+    for _ in 1 2; do
+        if (set -o noclobber && printf '%10d\n' "$$" >"$lock") 2>/dev/null; then
+            session_cleanups+=("rm -f '$lock'")
+            return 0
+        fi
+        holder=$(tr -d ' ' <"$lock" 2>/dev/null) || holder=
+        # a lock being written, or one whose process lives, holds the number
+        case $holder in '' | *[!0-9]*) return 1 ;; esac
+        ! kill -0 "$holder" 2>/dev/null || return 1
+        rm -f "$lock"
+    done
+    return 1
+}
+
+# True once an Xvfb has said it takes clients (its display file written), or has ended.
+xvfb_settled() {
+    [ -s "$1" ] || session_ended "$2"
 }
 
 # The work area as "X Y W H": the whole screen where the window manager names none.
