@@ -183,7 +183,13 @@ start_wayland_desktop() {
             --width "$screen_width" --height "$screen_height" --socket "plorvik-$$" "sh -c '$reporter'"
         ;;
     mutter-wayland)
-        desktop_run mutter-wayland mutter --headless --wayland --virtual-monitor "${screen_width}x$screen_height" \
+        # the screen as monitors of the usual size side by side, where it is wider than one
+        local monitors=() count
+        for ((count = 0; count < screen_width / monitor_width; count++)); do
+            monitors+=(--virtual-monitor "${monitor_width}x$screen_height")
+        done
+        [ ${#monitors[@]} -gt 1 ] || monitors=(--virtual-monitor "${screen_width}x$screen_height")
+        desktop_run mutter-wayland mutter --headless --wayland "${monitors[@]}" \
             --wayland-display "plorvik-$$" -- sh -c "$reporter"
         ;;
     esac

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # plorvik on a screen of two monitors side by side, with a monitor unplugged, changed or gone
-# while the message is up or before it is asked for. Xvfb's RandR monitors stand in for them.
+# while the message is up or before it is asked for. On X11, Xvfb's RandR monitors stand in for
+# them; under mutter on Wayland, they are mutter's own, changed as GNOME's display settings
+# change them.
 # Usage: monitors.sh DESKTOP   (none: no window manager; or a desktop of the matrix)
 # Exits 77 when the desktop cannot run on this machine, or cannot run on such a screen.
 source "$(dirname "$0")/lib.sh"
@@ -25,6 +27,61 @@ two_monitors() {
     set_monitor right "$RIGHT"
 }
 xvfb_ready=two_monitors
+
+# mutter's display configuration, on the session bus, as GNOME's settings use it.
+display_config() {
+    gdbus call --session --dest org.gnome.Mutter.DisplayConfig \
+        --object-path /org/gnome/Mutter/DisplayConfig \
+        --method "org.gnome.Mutter.DisplayConfig.$1" "${@:2}"
+}
+
+# mutter's monitors laid out anew, as its display settings apply a layout: the left one as it
+# was, and the right one plugged, turned upright (narrower than before: a virtual monitor has
+# one mode, and no smaller one) or unplugged (left out), each in its own mode at scale 1.
+mutter_right() {
+    local state serial left left_mode right right_mode transform
+    state=$(display_config GetCurrentState)
+    serial=$(sed -n 's/^(uint32 \([0-9]*\),.*/\1/p' <<<"$state")
+    # each monitor's connector and its first mode
+    read -r left left_mode right right_mode < <(grep -o "(('[^']*', '[^']*', '[^']*', '[^']*'), \[('[^']*'" <<<"$state" |
+        sed "s/^(('\([^']*\)'.*\[('\([^']*\)'$/\1 \2/" | tr '\n' ' ')
+    local monitors="(0, 0, 1.0, uint32 0, true, [('$left', '$left_mode', @a{sv} {})])"
+    case $1 in
+    plugged) transform=0 ;;
+    turned) transform=1 ;;
+    unplugged) transform= ;;
+    esac
+    [ -z "$transform" ] ||
+        monitors+=", ($monitor_width, 0, 1.0, uint32 $transform, false, [('$right', '$right_mode', @a{sv} {})])"
+    display_config ApplyMonitorsConfig "$serial" 1 "[$monitors]" "@a{sv} {}" >/dev/null
+}
+
+# The right monitor plugged in as at first, made smaller, or unplugged; it returns once the
+# screen's monitors are so.
+right_monitor() {
+    local right
+    if [ "$desktop" = mutter-wayland ]; then
+        case $1 in
+        plugged) mutter_right plugged && right=$RIGHT ;;
+        smaller) mutter_right turned && right="$monitor_width 0 $monitor_height $monitor_width" ;;
+        unplugged) mutter_right unplugged && right= ;;
+        esac
+    else
+        case $1 in
+        plugged) right=$RIGHT ;;
+        smaller) right="$monitor_width 0 800 600" ;;
+        unplugged) right= ;;
+        esac
+        if [ -n "$right" ]; then set_monitor right "$right"; else xrandr --delmonitor right >/dev/null; fi
+    fi
+    wait_for "$deadline" monitors_are "$LEFT" ${right:+"$right"} ||
+        fail "the right monitor not $1: monitors $(monitors | tr '\n' ';')"
+}
+
+# True if the monitors are those given, "X Y W H" each, in any order.
+monitors_are() {
+    [ "$(monitors | sort)" = "$(printf '%s\n' "$@" | sort)" ]
+}
 
 # True if the window's frame lies wholly within "X Y W H".
 within() {
@@ -93,8 +150,12 @@ case $desktop in
 none)
     start_x --no-wm
     ;;
+mutter-wayland)
+    start_desktop "$desktop" || skip "$desktop: $desktop_unavailable"
+    window_manager=yes
+    ;;
 *-wayland)
-    skip "$desktop: a Wayland compositor's monitors are its own, not to be unplugged from outside"
+    skip "$desktop: its monitors are its own, and it offers no way to change them from outside"
     ;;
 *)
     start_desktop "$desktop" || skip "$desktop: $desktop_unavailable"
@@ -127,22 +188,22 @@ wait_for "$deadline" stands_at "$main" "$placed" ||
 
 # The window's monitor unplugged while the message is up.
 create "unplugged"
-xrandr --delmonitor right >/dev/null
+right_monitor unplugged
 expect_within "message, its monitor unplugged" "$dialog" "$LEFT"
 dismiss "unplugged" "$LEFT"
 screenshot "$main" "monitors-$desktop-unplugged"
 
 # The window's monitor made smaller while the message is up.
-set_monitor right "$RIGHT"
+right_monitor plugged
 onto_right
 create "smaller"
-set_monitor right "$monitor_width 0 800 600"
+right_monitor smaller
 dismiss "smaller" "a monitor"
 
 # The window's monitor gone before Create: the message stands on one that is there.
-set_monitor right "$RIGHT"
+right_monitor plugged
 onto_right
-xrandr --delmonitor right >/dev/null
+right_monitor unplugged
 create "gone before"
 expect_within "message" "$dialog" "$LEFT"
 dismiss "gone before" "$LEFT"
