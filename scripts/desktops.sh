@@ -47,8 +47,10 @@ desktop_run_restarted() {
     shift
     (
         child=
+        # asked to end, it ends the program, killed outright within the time the session gives
+        # itself to end (session_stop)
         trap '[ -z "$child" ] || { kill "$child" 2>/dev/null
-            wait_for 5 session_ended "$child" 2>/dev/null || kill -KILL "$child" 2>/dev/null; }
+            wait_for 3 session_ended "$child" 2>/dev/null || kill -KILL "$child" 2>/dev/null; }
             exit 0' TERM
         while :; do
             HOME="$session_dir/desktop-home" "$@" >>"$session_dir/$name.log" 2>&1 &
