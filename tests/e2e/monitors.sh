@@ -43,16 +43,17 @@ mutter_right() {
     state=$(display_config GetCurrentState)
     serial=$(sed -n 's/^(uint32 \([0-9]*\),.*/\1/p' <<<"$state")
     # each monitor's connector and its first mode
-    read -r left left_mode right right_mode < <(grep -o "(('[^']*', '[^']*', '[^']*', '[^']*'), \[('[^']*'" <<<"$state" |
-        sed "s/^(('\([^']*\)'.*\[('\([^']*\)'$/\1 \2/" | tr '\n' ' ')
+    read -r left left_mode right right_mode < <(
+        grep -o "(('[^']*', '[^']*', '[^']*', '[^']*'), \[('[^']*'" <<<"$state" |
+            sed "s/^(('\([^']*\)'.*\[('\([^']*\)'$/\1 \2/" | tr '\n' ' ')
     local monitors="(0, 0, 1.0, uint32 0, true, [('$left', '$left_mode', @a{sv} {})])"
     case $1 in
     plugged) transform=0 ;;
     turned) transform=1 ;;
     unplugged) transform= ;;
     esac
-    [ -z "$transform" ] ||
-        monitors+=", ($monitor_width, 0, 1.0, uint32 $transform, false, [('$right', '$right_mode', @a{sv} {})])"
+    [ -z "$transform" ] || monitors+=", ($monitor_width, 0, 1.0, uint32 $transform, false,
+        [('$right', '$right_mode', @a{sv} {})])"
     display_config ApplyMonitorsConfig "$serial" 1 "[$monitors]" "@a{sv} {}" >/dev/null
 }
 
