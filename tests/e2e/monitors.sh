@@ -122,8 +122,8 @@ press() {
     xdotool key --clearmodifiers "$2"
 }
 
-# Create by keyboard (the focus stays on Create); the message comes up.
-create() {
+# A step begins: Create by keyboard (the focus stays on Create), and the message comes up.
+step_create() {
     echo "$1"
     dialog=$(create_by_key "$main" space Confirm)
 }
@@ -180,7 +180,7 @@ press "$main" Tab start # onto Create
 # Nothing changes: the message stands on the window's monitor, the window comes back in place.
 onto_right
 placed=$(client_geometry "$main")
-create "two monitors"
+step_create "two monitors"
 expect_within "message" "$dialog" "$RIGHT"
 press "$dialog" Return "two monitors"
 wait_for "$deadline" is_viewable "$main" || fail "main window did not come back"
@@ -188,7 +188,7 @@ wait_for "$deadline" stands_at "$main" "$placed" ||
     fail "main window at $(client_geometry "$main"), was $placed"
 
 # The window's monitor unplugged while the message is up.
-create "unplugged"
+step_create "unplugged"
 right_monitor unplugged
 expect_within "message, its monitor unplugged" "$dialog" "$LEFT"
 dismiss "unplugged" "$LEFT"
@@ -197,7 +197,7 @@ screenshot "$main" "monitors-$desktop-unplugged"
 # The window's monitor made smaller while the message is up.
 right_monitor plugged
 onto_right
-create "smaller"
+step_create "smaller"
 right_monitor smaller
 dismiss "smaller" "a monitor"
 
@@ -205,7 +205,7 @@ dismiss "smaller" "a monitor"
 right_monitor plugged
 onto_right
 right_monitor unplugged
-create "gone before"
+step_create "gone before"
 expect_within "message" "$dialog" "$LEFT"
 dismiss "gone before" "$LEFT"
 
