@@ -2,9 +2,14 @@
 #include "widgets/look.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QProxyStyle>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -28,6 +33,8 @@ private slots:
     void initTestCase();
     void desktopStyleKept();
     void fixedMetricsForEveryControl();
+    void buttonIconsAsTheDesktops_data();
+    void buttonIconsAsTheDesktops();
 };
 
 void TestLook::initTestCase()
@@ -64,6 +71,53 @@ void TestLook::fixedMetricsForEveryControl()
              QApplication::palette().color(QPalette::Button));
     QWidget other;
     QCOMPARE(drawnBy(other), QStringLiteral("windows"));
+}
+
+void TestLook::buttonIconsAsTheDesktops_data()
+{
+    QTest::addColumn<QStringList>("themeHas");
+    QTest::addColumn<QString>("noIcon");
+    const QString cancel = QStringLiteral("dialog-cancel");
+    const QString stop = QStringLiteral("process-stop");
+    QTest::newRow("KDE's icon for No") << QStringList{cancel, stop} << stop;
+    QTest::newRow("none in the theme") << QStringList{cancel} << QString();
+}
+
+// A message's No button carries the icon the desktop's own messages give it, where the icon
+// theme has one; else whatever the style gives, never that one.
+void TestLook::buttonIconsAsTheDesktops()
+{
+    QFETCH(QStringList, themeHas);
+    QFETCH(QString, noIcon);
+    QTemporaryDir icons;
+    QVERIFY(icons.isValid());
+    QDir theme(icons.filePath(QStringLiteral("Fixture")));
+    QVERIFY(theme.mkpath(QStringLiteral("actions/16")));
+    QFile index(theme.filePath(QStringLiteral("index.theme")));
+    QVERIFY(index.open(QIODevice::WriteOnly));
+    index.write("[Icon Theme]\nName=Fixture\nDirectories=actions/16\n\n"
+                "[actions/16]\nSize=16\nType=Fixed\n");
+    index.close();
+    for (const QString &name : themeHas) {
+        QImage image(16, 16, QImage::Format_ARGB32);
+        image.fill(Qt::red);
+        QVERIFY(image.save(theme.filePath(QStringLiteral("actions/16/%1.png").arg(name))));
+    }
+    const QStringList searchPaths = QIcon::themeSearchPaths();
+    const QString themeName = QIcon::themeName();
+    QIcon::setThemeSearchPaths({icons.path()});
+    QIcon::setThemeName(QStringLiteral("Fixture"));
+
+    // a form's style is a look of its own, which has looked up no icon yet
+    QWidget form;
+    widgets::keepFixedMetrics(&form);
+    const QString no = form.style()->standardIcon(QStyle::SP_DialogNoButton).name();
+    QIcon::setThemeSearchPaths(searchPaths);
+    QIcon::setThemeName(themeName);
+    if (noIcon.isEmpty())
+        QVERIFY(no != QStringLiteral("process-stop"));
+    else
+        QCOMPARE(no, noIcon);
 }
 
 QTEST_MAIN(TestLook)

@@ -54,6 +54,8 @@ private slots:
     void shortTextStaysSmall();
     void hugeTextFitsTheScreen_data();
     void hugeTextFitsTheScreen();
+    void textBesideTheIcon_data();
+    void textBesideTheIcon();
     // On GNOME only: the alert dialog.
     void alertLayout_data();
     void alertLayout();
@@ -461,6 +463,37 @@ void TestMessageDialog::alertLayout()
         // The heading is painted, not a label: the dialog's name says the caption already.
         for (const QLabel *label : shown->findChildren<QLabel *>())
             QVERIFY(label->text() != QStringLiteral("Error"));
+    });
+    dialog.exec();
+}
+
+// Beside the icon, a text lower than it stands in the middle of its height, as in kdialog's
+// message; a taller one starts level with its top.
+void TestMessageDialog::textBesideTheIcon_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("lower");
+    QTest::newRow("one line") << QStringLiteral("Full.") << true;
+    QTest::newRow("ten lines") << QStringLiteral("Full.\n").repeated(9) + QStringLiteral("Full.")
+                               << false;
+}
+
+void TestMessageDialog::textBesideTheIcon()
+{
+    if (widgets::gnomeLook())
+        QSKIP("the desktop's layout, not GNOME's alert");
+    QFETCH(QString, text);
+    QFETCH(bool, lower);
+    MessageDialog dialog(content(text, mkWarning, TButtonSet{bkOK}), windows);
+    const auto closing = onNextDialog([&](QDialog *shown) {
+        const auto *icon = found<QLabel>(*shown, QStringLiteral("icon"));
+        const auto *shownText = found<QPlainTextEdit>(*shown, QStringLiteral("text"));
+        QCOMPARE(shownText->height() < icon->height(), lower);
+        if (lower)
+            QVERIFY(std::abs(icon->geometry().center().y() - shownText->geometry().center().y()) <=
+                    1);
+        else
+            QCOMPARE(shownText->y(), icon->y());
     });
     dialog.exec();
 }

@@ -48,8 +48,8 @@ public:
             return QProxyStyle::standardIcon(which, option, widget);
         auto [known, added] = m_icons.try_emplace(which);
         if (added)
-            known->second = themedMessageIcon(which).value_or(
-                QProxyStyle::standardIcon(which, nullptr, widget));
+            known->second = themedMessageIcon(which).value_or(themedButtonIcon(which).value_or(
+                QProxyStyle::standardIcon(which, nullptr, widget)));
         return known->second;
     }
 
@@ -104,6 +104,18 @@ private:
         if (QIcon::hasThemeIcon(name) || !QIcon::hasThemeIcon(symbolic))
             return std::nullopt;
         return QIcon::fromTheme(symbolic);
+    }
+
+    // A dialog button's icon as the desktop's own messages take it from the icon theme, where Qt
+    // takes another: KDE's standard buttons, which its messages (kdialog's) show, give No the
+    // icon "process-stop" (a red bar in a circle, in Breeze), where Qt gives it Cancel's,
+    // "dialog-cancel" (a crossed circle). GNOME's buttons carry none.
+    std::optional<QIcon> themedButtonIcon(StandardPixmap which) const
+    {
+        const QString name = QStringLiteral("process-stop");
+        if (which != SP_DialogNoButton || gnome || !QIcon::hasThemeIcon(name))
+            return std::nullopt;
+        return QIcon::fromTheme(name);
     }
 
     mutable std::map<StandardPixmap, QIcon> m_icons;

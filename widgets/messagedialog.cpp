@@ -185,22 +185,21 @@ MessageDialog::MessageDialog(const DialogContent &content, platform::Windows &wi
 }
 
 // As the desktop's own message boxes are laid out where Qt draws them: the icon and the text
-// side by side, the buttons in a centred row below, the caption in the window manager's title
-// bar.
+// side by side, a text lower than the icon in the middle of its height (as kdialog's stands), the
+// buttons in a centred row below, the caption in the window manager's title bar.
 void MessageDialog::layOutAsDesktop(TMessageKind kind)
 {
     auto *body = new QHBoxLayout;
-    body->setSpacing(style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing) * 2);
+    body->setSpacing(style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing) * 3);
     if (QLabel *icon = makeIcon(kind))
         body->addWidget(icon, 0, Qt::AlignTop);
     m_text = makeText(m_message);
-    body->addWidget(m_text, 0, Qt::AlignLeft | Qt::AlignTop);
+    body->addWidget(m_text, 0, Qt::AlignLeft | Qt::AlignVCenter);
     body->addStretch(1);
 
     auto *layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addLayout(body);
-    layout->addSpacing(style()->pixelMetric(QStyle::PM_LayoutVerticalSpacing));
     layout->addLayout(makeButtonRow());
 
     sizeText(m_screen->availableGeometry(),

@@ -141,11 +141,14 @@ class Message:
         self.faces = [c for c, n in Counter(band).most_common(6)
                       if n >= 0.04 * len(band) and diff(c, self.bg) > 2 and diff(c, self.text) > 2]
 
+        self.button_inks = []
         self.button_icons = self.find_button_icons()
 
     def find_button_icons(self):
         """For each button, left to right, whether an icon stands before its caption: the
-        captions are single words, so a second block of ink on the face is an icon."""
+        captions are single words, so a second block of ink on the face is an icon. The icons'
+        ink, the colour most of each icon's ink has, goes to self.button_inks (None where a
+        button has none)."""
         top, bottom = self.buttons_band
         middle = self.px[(top + bottom) // 2]
         found = []
@@ -162,9 +165,17 @@ class Message:
             while y1 < self.h - 1 and diff(self.px[y1 + 1][edge], self.bg) > 4:
                 y1 += 1
             inner = range(left + 3, right - 3)  # inside its border
-            columns = [any(diff(self.px[y][x], face) > INK for y in range(y0 + 3, y1 - 2))
-                       for x in inner]
-            found.append(len(runs(columns, 3)) >= 2)
+            rows = range(y0 + 3, y1 - 2)
+            columns = [any(diff(self.px[y][x], face) > INK for y in rows) for x in inner]
+            blocks = runs(columns, 3)
+            found.append(len(blocks) >= 2)
+            ink = None
+            if len(blocks) >= 2:
+                start, end = blocks[0]
+                inked = Counter(self.px[y][inner[i]] for y in rows for i in range(start, end + 1)
+                                if diff(self.px[y][inner[i]], face) > INK)
+                ink = inked.most_common(1)[0][0]
+            self.button_inks.append(ink)
         return found
 
     def coverage(self):
@@ -182,7 +193,8 @@ class Message:
                 f"text box {self.text_box[2]}x{self.text_box[3]}, icon "
                 f"{'%dx%d' % self.icon[2:] if self.icon else 'none'}, button faces "
                 f"{' '.join(map(hexof, self.faces)) or 'none'}, buttons with an icon "
-                f"{sum(self.button_icons)} of {len(self.button_icons)}")
+                f"{sum(self.button_icons)} of {len(self.button_icons)}, their ink "
+                f"{' '.join(hexof(c) if c else '-' for c in self.button_inks) or 'none'}")
 
 
 def alert_boxes(path):
@@ -306,6 +318,13 @@ def main():
                 plorvik.button_icons and all(plorvik.button_icons)):
             failures.append(f"{sum(plorvik.button_icons)} of {len(plorvik.button_icons)} "
                             f"buttons with an icon; the desktop's all")
+        # the same icon on each button: Breeze's differ in colour (a dark tick, a red bar, a
+        # dark crossed circle), where the ink of one icon drawn twice is the same
+        for number, (ours, theirs) in enumerate(zip(plorvik.button_inks,
+                                                    reference.button_inks), 1):
+            if ours and theirs and diff(ours, theirs) > ICON_TOLERANCE:
+                failures.append(f"button {number}'s icon drawn in {hexof(ours)}, the desktop's "
+                                f"in {hexof(theirs)}: another icon")
     if "--alert" in sys.argv:
         failures += compare_alerts(sys.argv[1], sys.argv[2])
     for failure in failures:
