@@ -167,6 +167,8 @@ start_desktop() {
 start_wayland_desktop() {
     local name=$1 handed="$session_dir/xwayland" reporter
     unset DISPLAY WAYLAND_DISPLAY
+    # the compositor's own socket, in the desktop's runtime folder, for its Wayland clients
+    wayland_socket=plorvik-$$
     reporter="echo \"\$DISPLAY \$XAUTHORITY\" >'$handed'; exec sleep 100000"
     # Both compositors put XWayland's socket in the usual folder and will not make the folder
     # themselves, which a fresh /tmp (a container's) has not yet.
@@ -181,8 +183,12 @@ start_wayland_desktop() {
         # the session lacks, and drop it meanwhile.
         mkdir -p "$session_dir/desktop-home/.config"
         printf '[Xwayland]\nXwaylandEisNoPrompt=true\n' >"$session_dir/desktop-home/.config/kwinrc"
+        # the screen as outputs of the usual size side by side, where it is wider than one
+        local outputs=$((screen_width / monitor_width)) width=$monitor_width
+        [ "$outputs" -gt 1 ] || outputs=1 width=$screen_width
         desktop_run kwin-wayland "$session_dir/kwin_wayland" --virtual --xwayland --no-lockscreen \
-            --width "$screen_width" --height "$screen_height" --socket "plorvik-$$" "sh -c '$reporter'"
+            --output-count "$outputs" --width "$width" --height "$screen_height" \
+            --socket "$wayland_socket" "sh -c '$reporter'"
         ;;
     mutter-wayland)
         # the screen as monitors of the usual size side by side, where it is wider than one
@@ -192,7 +198,7 @@ start_wayland_desktop() {
         done
         [ ${#monitors[@]} -gt 1 ] || monitors=(--virtual-monitor "${screen_width}x$screen_height")
         desktop_run mutter-wayland mutter --headless --wayland "${monitors[@]}" \
-            --wayland-display "plorvik-$$" -- sh -c "$reporter"
+            --wayland-display "$wayland_socket" -- sh -c "$reporter"
         ;;
     esac
     if ! wait_for 60 test -s "$handed"; then

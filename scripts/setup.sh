@@ -53,7 +53,10 @@ test_packages=(
 if [ "$(. /etc/os-release && echo "${VERSION_ID:-}")" != 12 ]; then
     test_packages+=(kde-style-breeze plasma-integration breeze-icon-theme qt6-svg-plugins
         fonts-noto-core fonts-cantarell adwaita-icon-theme librsvg2-common kdialog zenity
-        xdg-desktop-portal xdg-desktop-portal-gtk)
+        xdg-desktop-portal xdg-desktop-portal-gtk
+        # kwin_wayland's outputs changed as Plasma's display settings change them, by
+        # kscreen-doctor, a Qt program that talks to kwin as a Wayland client
+        kscreen qt6-wayland)
 fi
 # The benchmark's peers, installed where the release has them (Debian testing has no gxmessage);
 # the benchmark reports the others as absent.

@@ -57,15 +57,30 @@ mutter_right() {
     display_config ApplyMonitorsConfig "$serial" 1 "[$monitors]" "@a{sv} {}" >/dev/null
 }
 
+# kwin's outputs set as Plasma's display settings set them, through kwin's output management
+# (kscreen-doctor): the right one enabled or disabled, and turned upright or not, as for mutter.
+kwin_right() {
+    local output=Virtual-1 settings=()
+    case $1 in
+    plugged) settings=("output.$output.enable" "output.$output.rotation.none"
+        "output.$output.position.$monitor_width,0") ;;
+    turned) settings=("output.$output.rotation.left" "output.$output.position.$monitor_width,0") ;;
+    unplugged) settings=("output.$output.disable") ;;
+    esac
+    HOME="$session_dir/desktop-home" WAYLAND_DISPLAY=$wayland_socket QT_QPA_PLATFORM=wayland \
+        "$kscreen_doctor" "${settings[@]}" >"$session_dir/kscreen-doctor.log" 2>&1 ||
+        fail "kscreen-doctor did not set the outputs: $(tail -n 3 "$session_dir/kscreen-doctor.log")"
+}
+
 # The right monitor plugged in as at first, made smaller, or unplugged; it returns once the
 # screen's monitors are so.
 right_monitor() {
-    local right
-    if [ "$desktop" = mutter-wayland ]; then
+    local right turned="$monitor_width 0 $monitor_height $monitor_width"
+    if [ "$desktop" = mutter-wayland ] || [ "$desktop" = kwin-wayland ]; then
         case $1 in
-        plugged) mutter_right plugged && right=$RIGHT ;;
-        smaller) mutter_right turned && right="$monitor_width 0 $monitor_height $monitor_width" ;;
-        unplugged) mutter_right unplugged && right= ;;
+        plugged) "${desktop%-wayland}_right" plugged && right=$RIGHT ;;
+        smaller) "${desktop%-wayland}_right" turned && right=$turned ;;
+        unplugged) "${desktop%-wayland}_right" unplugged && right= ;;
         esac
     else
         case $1 in
@@ -93,9 +108,10 @@ within() {
         [ $((y + h)) -le $((ay + ah)) ]
 }
 
-# The monitors there are, as "X Y W H" a line.
+# The monitors there are, as "X Y W H" a line (XWayland under kwin says their size in
+# millimetres is -1).
 monitors() {
-    xrandr --listmonitors | sed -n 's|^ *[0-9]*: [^ ]* \([0-9]*\)/[0-9]*x\([0-9]*\)/[0-9]*+\([0-9]*\)+\([0-9]*\).*|\3 \4 \1 \2|p'
+    xrandr --listmonitors | sed -n 's|^ *[0-9]*: [^ ]* \([0-9]*\)/-*[0-9]*x\([0-9]*\)/-*[0-9]*+\([0-9]*\)+\([0-9]*\).*|\3 \4 \1 \2|p'
 }
 
 on_a_monitor() {
@@ -151,12 +167,19 @@ case $desktop in
 none)
     start_x --no-wm
     ;;
-mutter-wayland)
+kwin-wayland)
+    # Plasma 6's kscreen-doctor, on Qt 6; Plasma 5.27's (Debian 12) timed out connecting to a
+    # kwin_wayland of a session of its own
+    kscreen_doctor=$(command -v kscreen-doctor) ||
+        skip "$desktop: kscreen-doctor is not installed (scripts/setup.sh installs it)"
+    ldd "$kscreen_doctor" | grep -q libQt6Core ||
+        skip "$desktop: this kscreen-doctor is Plasma 5's, which does not reach kwin_wayland here"
     start_desktop "$desktop" || skip "$desktop: $desktop_unavailable"
     window_manager=yes
     ;;
-*-wayland)
-    skip "$desktop: its monitors are its own, and it offers no way to change them from outside"
+mutter-wayland)
+    start_desktop "$desktop" || skip "$desktop: $desktop_unavailable"
+    window_manager=yes
     ;;
 *)
     start_desktop "$desktop" || skip "$desktop: $desktop_unavailable"
