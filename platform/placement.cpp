@@ -172,15 +172,21 @@ void Placement::framed(QWidget *window)
 
 // A change of the screen's free area centres the window again while it stands where it was put,
 // but never counts as the user's move: a window manager that declares no frames (i3) may be
-// moving it into its frame just then.
+// moving it into its frame just then. Where it stands is asked of the window system where it
+// says: a window manager may name a passing work area just as the user drags the window (kwin
+// 5.27 does as a window appears), and Qt may not have handed on the drag yet, when the window
+// would look unmoved to it and be centred back over the user's move.
 void Placement::areaChanged(QWidget *window)
 {
     const auto found = m_windows.find(window);
     if (found == m_windows.end())
         return;
     Placed &state = found->second;
-    if (state.centreWhenFramed && !state.spots.empty() && standsWherePlaced(window, state))
-        centre(window, state, state.spots.back().frame);
+    if (!state.centreWhenFramed || state.spots.empty() || !standsWherePlaced(window, state))
+        return;
+    if (const auto now = m_system.clientPosition(window); now && !isSpot(state, *now))
+        return;
+    centre(window, state, state.spots.back().frame);
 }
 
 // A window left wholly or partly off the monitors, by a monitor unplugged or made smaller while
@@ -232,9 +238,13 @@ QMargins Placement::visibleFrameOf(QWidget *window)
 
 bool Placement::standsWherePlaced(const QWidget *window, const Placed &state)
 {
-    const QPoint at = window->geometry().topLeft();
-    return state.spots.empty() || std::any_of(state.spots.begin(), state.spots.end(),
-                                              [at](const Spot &spot) { return spot.at == at; });
+    return state.spots.empty() || isSpot(state, window->geometry().topLeft());
+}
+
+bool Placement::isSpot(const Placed &state, QPoint at)
+{
+    return std::any_of(state.spots.begin(), state.spots.end(),
+                       [at](const Spot &spot) { return spot.at == at; });
 }
 
 void Placement::sizeAndCentre(QWidget *window, QScreen *on)

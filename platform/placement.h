@@ -64,6 +64,7 @@ private:
     void forEachWindow(void (Placement::*report)(QWidget *), const QScreen *following = nullptr);
     QMargins visibleFrameOf(QWidget *window);
     static bool standsWherePlaced(const QWidget *window, const Placed &state);
+    static bool isSpot(const Placed &state, QPoint at);
 
     WindowSystem &m_system;
     std::map<QWidget *, Placed> m_windows;

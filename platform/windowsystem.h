@@ -62,6 +62,11 @@ public:
     // a window that is being mapped elsewhere than it asks to be, it is put here again.
     virtual void placeOnceMapped(QWidget *window, QPoint client) = 0;
 
+    // Where the window's client area stands on the screen at this moment, in Qt's pixels, as the
+    // window system says where it does: Qt learns of a move, the user's too, only from an event
+    // that it may not have handed on yet.
+    virtual std::optional<QPoint> clientPosition(QWidget *window) = 0;
+
     // The monitors at this moment, the primary first, in native pixels; none where the window
     // system does not say (then Qt's screens stand for them).
     virtual std::vector<NativeMonitor> monitors() = 0;

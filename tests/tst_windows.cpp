@@ -126,6 +126,14 @@ void TestWindows::centresInTheWindowSystemsWorkArea()
     QCOMPARE(window->geometry().topLeft(),
              centredClient(QMargins(), screen.adjusted(40, 24, 0, 0)));
 
+    // Moved by the user where Qt has not heard of it yet, but the window system has: left alone.
+    const QPoint placed = window->geometry().topLeft();
+    system->positions[window.get()] = placed + QPoint(300, 200);
+    system->setWorkArea(screen.adjusted(0, 0, 0, -30));
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(window->geometry().topLeft(), placed);
+    system->positions.clear();
+
     window->move(window->pos() + QPoint(10, 10));
     const QPoint moved = window->geometry().topLeft();
     system->setWorkArea(screen);

@@ -24,6 +24,11 @@ void QtOnlyWindowSystem::onFramed(std::function<void(QWidget *)>)
 
 // Qt has asked for the place already, and nothing is known of a window manager that would put
 // the window elsewhere.
+std::optional<QPoint> QtOnlyWindowSystem::clientPosition(QWidget *)
+{
+    return std::nullopt;
+}
+
 void QtOnlyWindowSystem::placeOnceMapped(QWidget *, QPoint)
 {}
 

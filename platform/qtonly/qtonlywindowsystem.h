@@ -16,6 +16,7 @@ public:
     std::optional<QMargins> frameOf(QWidget *window) override;
     void onFramed(std::function<void(QWidget *)> framed) override;
     void placeOnceMapped(QWidget *window, QPoint client) override;
+    std::optional<QPoint> clientPosition(QWidget *window) override;
     std::vector<NativeMonitor> monitors() override;
     void onWorkAreaChanged(std::function<void()> changed) override;
     void showOffTaskbar(QWidget *window) override;

@@ -206,6 +206,17 @@ void Protocol::setTitle(WindowId window, const QByteArray &utf8)
     xcb_flush(m_connection);
 }
 
+std::optional<QPoint> Protocol::positionOf(WindowId window) const
+{
+    XcbReply<xcb_translate_coordinates_reply_t> reply(
+        xcb_translate_coordinates_reply(
+            m_connection, xcb_translate_coordinates(m_connection, window, root(), 0, 0), nullptr),
+        &std::free);
+    if (!reply)
+        return std::nullopt;
+    return QPoint(reply->dst_x, reply->dst_y);
+}
+
 void Protocol::moveTo(WindowId window, QPoint native)
 {
     const std::array<std::uint32_t, 2> place = {static_cast<std::uint32_t>(native.x()),

@@ -87,6 +87,8 @@ public:
     Sight sightOf(WindowId window) const;
     void setTitle(WindowId window, const QByteArray &utf8);
     void moveTo(WindowId window, QPoint native);
+    // Where the window's origin stands on the root window, in native pixels.
+    std::optional<QPoint> positionOf(WindowId window) const;
     std::vector<NativeMonitor> monitors() const;
 
     WindowId createStandIn(const StandInHints &hints);

@@ -187,6 +187,16 @@ void X11WindowSystem::placeOnceMapped(QWidget *window, QPoint client)
         m_protocol.moveTo(idOf(window), client * window->devicePixelRatio());
 }
 
+std::optional<QPoint> X11WindowSystem::clientPosition(QWidget *window)
+{
+    if (!window->testAttribute(Qt::WA_WState_Created))
+        return std::nullopt;
+    const auto native = m_protocol.positionOf(idOf(window));
+    if (!native)
+        return std::nullopt;
+    return QPointF(QPointF(*native) / window->devicePixelRatioF()).toPoint();
+}
+
 // As the window manager declares it, or where it declares none (i3), as Qt measures it once it
 // has framed the window. What a window manager declares is what the user sees: Qt measures the
 // frame's outer window, which takes in invisible borders for resizing (metacity) and leaves a

@@ -81,6 +81,14 @@ public:
         record(QStringLiteral("placeOnceMapped"), window,
                QStringLiteral("%1,%2").arg(client.x()).arg(client.y()));
     }
+    // Where the window system says a window's client area stands, where it says so: a move
+    // Qt has not heard of yet.
+    std::map<QWidget *, QPoint> positions;
+    std::optional<QPoint> clientPosition(QWidget *window) override
+    {
+        const auto found = positions.find(window);
+        return found == positions.end() ? std::nullopt : std::optional(found->second);
+    }
     std::vector<platform::NativeMonitor> monitors() override { return nativeMonitors; }
     void onWorkAreaChanged(std::function<void()> changed) override
     {
