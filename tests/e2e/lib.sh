@@ -43,6 +43,18 @@ fail() {
     exit 1
 }
 
+# xwininfo and xprop given an empty window id ask the user to click a window, and wait for ever:
+# a step whose window was not found fails instead, and the case with it.
+refuse_empty_id() {
+    local previous=
+    for argument; do
+        [ "$previous" != -id ] || [ -n "$argument" ] || { echo "no window id given" >&2; return 1; }
+        previous=$argument
+    done
+}
+xwininfo() { refuse_empty_id "$@" && command xwininfo "$@"; }
+xprop() { refuse_empty_id "$@" && command xprop "$@"; }
+
 # Ends a case that cannot run here; CTest counts it as skipped, not passed.
 skip() {
     echo "SKIPPED: $*"
