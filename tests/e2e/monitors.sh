@@ -195,9 +195,34 @@ mutter-wayland)
 esac
 echo "desktop: $desktop, window manager $(wm_name || echo none), monitors: $(monitors | tr '\n' ';')"
 
+# True once the window stands in the middle of a monitor's free area by its frame, as plorvik
+# centres it at start once the window manager has framed it.
+centred_on_a_monitor() {
+    local x y w h ax ay aw ah mx my mw mh left top right bottom monitor
+    read -r x y w h < <(frame_geometry "$1")
+    read -r ax ay aw ah < <(work_area)
+    while read -r monitor; do
+        read -r mx my mw mh <<<"$monitor"
+        # the work area within the monitor
+        left=$((ax > mx ? ax : mx)) top=$((ay > my ? ay : my))
+        right=$((ax + aw < mx + mw ? ax + aw : mx + mw))
+        bottom=$((ay + ah < my + mh ? ay + ah : my + mh))
+        across=$((2 * x + w - left - right)) down=$((2 * y + h - top - bottom))
+        [ "${across#-}" -le 4 ] && [ "${down#-}" -le 4 ] && return 0
+    done < <(monitors)
+    return 1
+}
+
 start_plorvik
 main=$(await_main)
 expect_within "main window at start" "$main" "a monitor"
+# Framed and centred before the user drags it: plorvik centres the window again when the window
+# manager declares its frame, which under load may come a while after the window is mapped. With
+# no window manager there is no frame to wait for, and i3 declares none and places a floating
+# window itself.
+[ "$desktop" = none ] || [ "$desktop" = i3 ] || wait_for "$deadline" centred_on_a_monitor "$main" ||
+    fail "main window not centred on a monitor: frame $(frame_geometry "$main"), work area" \
+        "$(work_area), monitors $(monitors | tr '\n' ';')"
 press "$main" Tab start # onto Create
 
 # Nothing changes: the message stands on the window's monitor, the window comes back in place.
