@@ -170,6 +170,9 @@ start_wayland_desktop() {
     # the compositor's own socket, in the desktop's runtime folder, for its Wayland clients
     wayland_socket=plorvik-$$
     reporter="echo \"\$DISPLAY \$XAUTHORITY\" >'$handed'; exec sleep 100000"
+    # the screen as outputs of the usual size side by side, where it is wider than one
+    local outputs=$((screen_width / monitor_width)) width=$monitor_width count monitors=()
+    [ "$outputs" -gt 1 ] || outputs=1 width=$screen_width
     # Both compositors put XWayland's socket in the usual folder and will not make the folder
     # themselves, which a fresh /tmp (a container's) has not yet.
     [ -d /tmp/.X11-unix ] || mkdir -m 1777 /tmp/.X11-unix
@@ -183,20 +186,14 @@ start_wayland_desktop() {
         # the session lacks, and drop it meanwhile.
         mkdir -p "$session_dir/desktop-home/.config"
         printf '[Xwayland]\nXwaylandEisNoPrompt=true\n' >"$session_dir/desktop-home/.config/kwinrc"
-        # the screen as outputs of the usual size side by side, where it is wider than one
-        local outputs=$((screen_width / monitor_width)) width=$monitor_width
-        [ "$outputs" -gt 1 ] || outputs=1 width=$screen_width
         desktop_run kwin-wayland "$session_dir/kwin_wayland" --virtual --xwayland --no-lockscreen \
             --output-count "$outputs" --width "$width" --height "$screen_height" \
             --socket "$wayland_socket" "sh -c '$reporter'"
         ;;
     mutter-wayland)
-        # the screen as monitors of the usual size side by side, where it is wider than one
-        local monitors=() count
-        for ((count = 0; count < screen_width / monitor_width; count++)); do
-            monitors+=(--virtual-monitor "${monitor_width}x$screen_height")
+        for ((count = 0; count < outputs; count++)); do
+            monitors+=(--virtual-monitor "${width}x$screen_height")
         done
-        [ ${#monitors[@]} -gt 1 ] || monitors=(--virtual-monitor "${screen_width}x$screen_height")
         desktop_run mutter-wayland mutter --headless --wayland "${monitors[@]}" \
             --wayland-display "$wayland_socket" -- sh -c "$reporter"
         ;;

@@ -24,13 +24,13 @@ void QtOnlyWindowSystem::onFramed(std::function<void(QWidget *)>)
 
 // Qt has asked for the place already, and nothing is known of a window manager that would put
 // the window elsewhere.
+void QtOnlyWindowSystem::placeOnceMapped(QWidget *, QPoint)
+{}
+
 std::optional<QPoint> QtOnlyWindowSystem::clientPosition(QWidget *)
 {
     return std::nullopt;
 }
-
-void QtOnlyWindowSystem::placeOnceMapped(QWidget *, QPoint)
-{}
 
 std::vector<NativeMonitor> QtOnlyWindowSystem::monitors()
 {
