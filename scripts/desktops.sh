@@ -81,6 +81,15 @@ await_wm() {
     return 1
 }
 
+# True once kwin composites, or has said it cannot.
+kwin_compositor_settled() {
+    local state
+    state=$(gdbus call --session --dest org.kde.KWin --object-path /Compositor \
+        --method org.freedesktop.DBus.Properties.GetAll org.kde.kwin.Compositing) || return 1
+    echo "$state"
+    grep -q -e "'active': <true>" -e "'compositingPossible': <false>" <<<"$state"
+}
+
 start_tint2() {
     desktop_run tint2 tint2
     wait_for 60 panel_reserved || { desktop_unavailable="tint2 reserved no room"; return 1; }
@@ -136,6 +145,13 @@ start_desktop() {
         kwin) desktop_run kwin kwin_x11 ;;
         esac
         await_wm "$name" || return 1
+        # kwin manages windows a while before its compositor runs, and tint2 starts itself
+        # again when a compositor comes: its panel gone for a moment names the whole screen as
+        # the work area, which under load came in the middle of a case
+        if [ "$name" = kwin ]; then
+            wait_for 60 kwin_compositor_settled ||
+                { desktop_unavailable="kwin's compositor did not start"; return 1; }
+        fi
         start_tint2
         ;;
     fluxbox)
