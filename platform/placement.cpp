@@ -66,8 +66,8 @@ QMargins measuredFrameOf(const QWidget *window)
 
 // What the window manager leaves free of the screen, as the window system says at this moment
 // where it does. Qt learns of a change only by an event, and can miss one that comes while it
-// starts: kwin 5.27 names the whole screen as its work area for a moment when a program starts,
-// and Qt has been seen to keep that.
+// starts: a panel that starts again (tint2 does when a compositor comes) leaves the whole screen
+// as the work area for a moment, and Qt has been seen to keep that.
 QRect availableArea(WindowSystem &system, const QScreen *screen)
 {
     for (const auto &monitor : monitorsNow(system))
@@ -97,7 +97,7 @@ Placement::Placement(WindowSystem &system) : m_system(system)
 {
     m_system.onFramed([this](QWidget *window) { framed(window); });
     // Looked at once Qt has taken in what came before the report: where the window manager has
-    // just moved a window (the user dragging it as kwin 5.27 names a passing work area), Qt learns
+    // just moved a window (the user dragging it as a panel starts again), Qt learns
     // the window's new place from an event it has read but not yet handed on, and a window moved
     // by its user would be taken as standing where it was put, and centred back.
     m_system.onWorkAreaChanged([this] {
@@ -173,9 +173,9 @@ void Placement::framed(QWidget *window)
 // A change of the screen's free area centres the window again while it stands where it was put,
 // but never counts as the user's move: a window manager that declares no frames (i3) may be
 // moving it into its frame just then. Where it stands is asked of the window system where it
-// says: a window manager may name a passing work area just as the user drags the window (kwin
-// 5.27 does as a window appears), and Qt may not have handed on the drag yet, when the window
-// would look unmoved to it and be centred back over the user's move.
+// says: the work area may pass through another just as the user drags the window (a panel that
+// starts again frees its room for a moment), and Qt may not have handed on the drag yet, when the
+// window would look unmoved to it and be centred back over the user's move.
 void Placement::areaChanged(QWidget *window)
 {
     const auto found = m_windows.find(window);
