@@ -339,18 +339,18 @@ on_taskbar() {
         ! has_state "$1" _NET_WM_STATE_SKIP_TASKBAR
 }
 
-# How far the window's frame stands from the middle of the work area, as "ACROSS DOWN" in
-# half pixels.
+# How far the window's frame stands from the middle of the work area, or of the area "X Y W H"
+# given, as "ACROSS DOWN" in half pixels.
 off_centre() {
     local x y w h ax ay aw ah
     read -r x y w h < <(frame_geometry "$1")
-    read -r ax ay aw ah < <(work_area)
+    read -r ax ay aw ah < <(if [ -n "${2:-}" ]; then echo "$2"; else work_area; fi)
     echo $((2 * x + w - 2 * ax - aw)) $((2 * y + h - 2 * ay - ah))
 }
 
-centred() {
+centred() { # centred ID ["X Y W H"]
     local across down
-    read -r across down < <(off_centre "$1")
+    read -r across down < <(off_centre "$@")
     [ "${across#-}" -le 4 ] && [ "${down#-}" -le 4 ]
 }
 

@@ -45,7 +45,8 @@ mutter_right() {
     # each monitor's connector and its first mode
     read -r left left_mode right right_mode < <(
         grep -o "(('[^']*', '[^']*', '[^']*', '[^']*'), \[('[^']*'" <<<"$state" |
-            sed "s/^(('\([^']*\)'.*\[('\([^']*\)'$/\1 \2/" | tr '\n' ' ')
+            sed "s/^(('\([^']*\)'.*\[('\([^']*\)'$/\1 \2/" | tr '\n' ' '
+        echo)
     local monitors="(0, 0, 1.0, uint32 0, true, [('$left', '$left_mode', @a{sv} {})])"
     case $1 in
     plugged) transform=0 ;;
@@ -78,10 +79,11 @@ right_monitor() {
     local right turned="$monitor_width 0 $monitor_height $monitor_width"
     if [ "$desktop" = mutter-wayland ] || [ "$desktop" = kwin-wayland ]; then
         case $1 in
-        plugged) "${desktop%-wayland}_right" plugged && right=$RIGHT ;;
-        smaller) "${desktop%-wayland}_right" turned && right=$turned ;;
-        unplugged) "${desktop%-wayland}_right" unplugged && right= ;;
+        plugged) right=$RIGHT ;;
+        smaller) right=$turned ;;
+        unplugged) right= ;;
         esac
+        "${desktop%-wayland}_right" "${1/smaller/turned}"
     else
         case $1 in
         plugged) right=$RIGHT ;;
@@ -198,8 +200,7 @@ echo "desktop: $desktop, window manager $(wm_name || echo none), monitors: $(mon
 # True once the window stands in the middle of a monitor's free area by its frame, as plorvik
 # centres it at start once the window manager has framed it.
 centred_on_a_monitor() {
-    local x y w h ax ay aw ah mx my mw mh left top right bottom monitor
-    read -r x y w h < <(frame_geometry "$1")
+    local ax ay aw ah mx my mw mh left top right bottom monitor
     read -r ax ay aw ah < <(work_area)
     while read -r monitor; do
         read -r mx my mw mh <<<"$monitor"
@@ -207,8 +208,7 @@ centred_on_a_monitor() {
         left=$((ax > mx ? ax : mx)) top=$((ay > my ? ay : my))
         right=$((ax + aw < mx + mw ? ax + aw : mx + mw))
         bottom=$((ay + ah < my + mh ? ay + ah : my + mh))
-        across=$((2 * x + w - left - right)) down=$((2 * y + h - top - bottom))
-        [ "${across#-}" -le 4 ] && [ "${down#-}" -le 4 ] && return 0
+        centred "$1" "$left $top $((right - left)) $((bottom - top))" && return 0
     done < <(monitors)
     return 1
 }
