@@ -142,7 +142,11 @@ expect_exit() {
         tail -n 20 "$session_dir"/*.log >&2 2>/dev/null # plorvik's own log among them
         # whether it never had the request to close or is stuck on its way out
         grep -H . /proc/"$plorvik_pid"/task/*/comm /proc/"$plorvik_pid"/task/*/wchan >&2 2>/dev/null
-        fail "plorvik did not end; the focus is on $(focused_window); mapped: $({ wmctrl -l 2>&1 || true; } | tr '\n' ';')"
+        # and which window the window manager takes for the active one: a key binding such as
+        # Alt+F4 acts on that one
+        fail "plorvik did not end; the focus is on $(focused_window);" \
+            "$({ xprop -root _NET_ACTIVE_WINDOW 2>&1 || true; } | tr -d '\n');" \
+            "mapped: $({ wmctrl -l 2>&1 || true; } | tr '\n' ';')"
     }
     wait "$plorvik_pid" || status=$?
     cat "$workdir/plorvik.log" >&2
