@@ -122,6 +122,12 @@ start_xvfb() {
     [ -s "$file" ] || { cat "$session_dir/xvfb.log" >&2; echo "Xvfb did not start" >&2; return 1; }
     export DISPLAY=":$(head -n1 "$file")"
     wait_for 30 xdpyinfo || { echo "Xvfb on $DISPLAY takes no clients" >&2; return 1; }
+    # The first key typed through XTEST switches the server's keyboard to XTEST's own, which the
+    # server announces as a new keyboard map; openbox then drops and takes again every key grab,
+    # and a key that comes in between reaches the focused window instead of its binding (a
+    # case's first Alt+F4 did nothing, 1 time in 150 under load). Typed here, before any window
+    # manager takes grabs, that switch is over.
+    xdotool key shift || { echo "no key could be typed on $DISPLAY" >&2; return 1; }
     [ -z "${xvfb_ready:-}" ] || $xvfb_ready
 }
 
