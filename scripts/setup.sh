@@ -6,16 +6,9 @@
 #   scripts/setup.sh profile  that and perf, for the benchmark's start-up profile
 set -euo pipefail
 
-run_packages=(
-    # build, with Debian's build flags (dpkg-dev), and the Debian package (file)
-    cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev libx11-dev libxcb1-dev
-    libxcb-randr0-dev
-    dpkg-dev file
-    # the icons, rendered while building
-    librsvg2-bin
-    # run: the Qt X11 platform
-    qt6-qpa-plugins
-)
+# What building takes is debian/control's Build-Depends (installed by apt-get build-dep below),
+# on top of Debian's build-essential; running takes Qt's X11 platform.
+run_packages=(build-essential qt6-qpa-plugins)
 # The window's font, Liberation Sans Narrow: part of fonts-liberation up to Debian 12, a package
 # of its own from Debian 13 on.
 if [ "$(. /etc/os-release && echo "${VERSION_ID:-}")" = 12 ]; then
@@ -42,6 +35,9 @@ test_packages=(
     desktop-file-utils appstream libxml2-utils
     # packaging checks: lintian, hardening-check (devscripts), manual pages, licence information
     lintian devscripts man-db reuse
+    # the package test: the installed package checked by its own tests (autopkgtest), and what
+    # differs between two builds shown (diffoscope)
+    autopkgtest diffoscope-minimal
     # the formatting check
     clang-format
     # benchmark: X extensions
@@ -80,6 +76,12 @@ test)
     ;;
 esac
 
+checkout=$(cd "$(dirname "$0")/.." && pwd)
+build_deps_met() {
+    command -v dpkg-checkbuilddeps >/dev/null &&
+        dpkg-checkbuilddeps "$checkout/debian/control" 2>/dev/null
+}
+
 installed() {
     dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'
 }
@@ -90,7 +92,9 @@ done
 for package in "${optional[@]}"; do
     installed "$package" || missing_optional+=("$package")
 done
-[ ${#missing[@]} -eq 0 ] && [ ${#missing_optional[@]} -eq 0 ] && exit 0
+build_deps=1
+build_deps_met && build_deps=0
+[ ${#missing[@]} -eq 0 ] && [ ${#missing_optional[@]} -eq 0 ] && [ $build_deps = 0 ] && exit 0
 
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
@@ -102,7 +106,13 @@ for package in "${missing_optional[@]}"; do
         echo "Not in this release, left out: $package"
     fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
-echo "Installing: ${missing[*]}"
-DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=900 install -y -qq \
-    --no-install-recommends "${missing[@]}"
+apt=("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 -y -qq
+    --no-install-recommends)
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    "${apt[@]}" install "${missing[@]}"
+fi
+if [ $build_deps = 1 ]; then
+    echo "Installing the build dependencies in debian/control"
+    "${apt[@]}" build-dep "$checkout"
+fi

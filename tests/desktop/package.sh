@@ -1,20 +1,25 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Builds the Debian package, checks its files and dependencies, checks it as a distribution would
-# (lintian, hardening-check), installs it (as root), finds its manual page and starts the installed
-# program on a private X server until its window shows. The machine is left as it was: the package
-# is purged and every process this started is ended, also on failure.
+# Builds the source package and the binary packages the Debian way (scripts/package.sh), twice:
+# from two paths, at two times, in two environments, and checks that the binary packages are the
+# same byte for byte. Checks them as a distribution would (lintian on the .changes, source and
+# binary; hardening-check), their files and dependencies, and runs the package's own tests
+# (debian/tests) on them: through autopkgtest against the installed package (as root), else on
+# the unpacked copy. The machine is left as it was: the package is purged and every process this
+# started is ended, also on failure.
 set -euo pipefail
 
-: "${BUILD_DIR:?the build folder}" "${SOURCE_DIR:?the source folder}" "${APP_ID:?the desktop id}"
-: "${CPACK:?cpack}" "${PRODUCT_VERSION:?}" "${FILE_VERSION:?}" "${PRERELEASE:?0 or 1}"
-: "${ICON_SIZES:?the rendered icon sizes}" "${GENERATOR:?the CMake generator}"
+: "${SOURCE_DIR:?the source folder}" "${APP_ID:?the desktop id}" "${ICON_SIZES:?icon sizes}"
+: "${PACKAGE_VERSION:?}" "${PRODUCT_VERSION:?}" "${FILE_VERSION:?}" "${PRERELEASE:?0 or 1}"
 
 fail() {
     echo "FAIL: $*" >&2
     exit 1
 }
 
+# The package's tests start X servers of their own: in a network namespace of the session's own,
+# no other session on the machine meets them.
+session_network=private
 source "$SOURCE_DIR/scripts/xsession.sh"
 work=$session_dir
 chmod 755 "$work" # apt reads the package as its own unprivileged user
@@ -32,13 +37,42 @@ purge() {
 }
 session_cleanups+=(purge)
 
-# --- build -----------------------------------------------------------------------------------
-"$CPACK" -G DEB --config "$BUILD_DIR/CPackConfig.cmake" -B "$work" >"$work/cpack.log" 2>&1 ||
-    { cat "$work/cpack.log" >&2; fail "cpack failed"; }
-debs=("$work"/plorvik_*.deb)
+# --- build, twice ------------------------------------------------------------------------------
+build() {
+    local out=$1
+    shift
+    "$@" "$SOURCE_DIR/scripts/package.sh" "$out" >"$out.log" 2>&1 ||
+        { tail -n 40 "$out.log" >&2; fail "scripts/package.sh $out failed"; }
+}
+build "$work/first"
+# The second build: elsewhere, later, in another time zone and locale, with another umask, on
+# one job, and, where a namespace can be made, under another host name.
+elsewhere=$work/elsewhere/at/a/deeper/path
+mkdir -p "$elsewhere"
+other=(env TZ=Pacific/Kiritimati LANG=C LC_ALL=C DEB_BUILD_OPTIONS=parallel=1)
+if [ "$(id -u)" -eq 0 ] && unshare --uts true 2>/dev/null; then
+    other=(unshare --uts -- bash -c 'hostname another-builder && exec "$@"' - "${other[@]}")
+fi
+(umask 0002 && build "$elsewhere/second" "${other[@]}")
+
+debs=("$work"/first/plorvik_*.deb)
 [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one plorvik_*.deb, got: ${debs[*]}"
 deb=${debs[0]}
-echo "built $(basename "$deb")"
+changes=$(echo "$work"/first/plorvik_*.changes)
+[ -f "$changes" ] || fail "no .changes"
+echo "built $(cd "$work/first" && echo *.dsc *.deb)"
+
+# --- reproducible --------------------------------------------------------------------------------
+names() { (cd "$1" && ls -- *.deb); }
+[ "$(names "$work/first")" = "$(names "$elsewhere/second")" ] ||
+    fail "the two builds made different packages: $(names "$work/first") and $(names "$elsewhere/second")"
+for built in "$work"/first/*.deb; do
+    again=$elsewhere/second/$(basename "$built")
+    cmp -s "$built" "$again" && continue
+    diffoscope --text - "$built" "$again" 2>&1 | head -n 200 >&2 || true
+    fail "$(basename "$built") differs between the two builds"
+done
+echo "the two builds made the same packages, byte for byte"
 
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = plorvik ] || fail "Package: $(field Package)"
@@ -49,6 +83,9 @@ field() { dpkg-deb -f "$deb" "$1"; }
 
 # --- version ---------------------------------------------------------------------------------
 version=$(field Version)
+# The package's version is debian/changelog's (CHANGELOG), the program's is the build's.
+[ "$version" = "$PACKAGE_VERSION" ] ||
+    fail "the package is $version, the program $PACKAGE_VERSION: CHANGELOG needs an entry for it"
 [[ $version == *"$FILE_VERSION"* ]] || fail "Version $version does not carry the file version"
 if [ "$PRERELEASE" = 1 ]; then
     # Upgrading to the finished product must replace the pre-release.
@@ -84,18 +121,19 @@ dpkg-deb -x "$deb" "$work/root"
 grep -q "version=\"$version\" type=\"$release_type\"" \
     "$work/root/usr/share/metainfo/$APP_ID.metainfo.xml" ||
     fail "the AppStream release is not $version ($release_type)"
-# The release notes are the package's changelog; a version without notes of its own is a fault.
+# The release notes are the package's changelog.
 zcat "$work/root/usr/share/doc/plorvik/changelog.gz" >"$work/changelog"
 notes_version=$(dpkg-parsechangelog -l "$work/changelog" -S Version) ||
     fail "the changelog does not parse"
-[ "$notes_version" = "$version" ] ||
-    fail "the changelog's latest entry is $notes_version, not $version: CHANGELOG needs an entry"
+[ "$notes_version" = "$version" ] || fail "the changelog's latest entry is $notes_version"
 
 # --- as a distribution checks it ---------------------------------------------------------------
-# Every tag at warning or error level fails, but for those named here, each with the reason: only
-# tags that concern uploads to Debian's own archive, not the package. None is needed today.
+# The source package and the binary ones, as an upload has them. Every tag at warning or error
+# level fails, but for those named here, each with the reason: only tags that concern uploads to
+# Debian's own archive, not the package. None is needed today; the one tag the package overrides
+# is explained in debian/source/lintian-overrides.
 lintian_exempt=()
-lintian --pedantic --display-info --display-experimental --fail-on none "$deb" \
+lintian --pedantic --display-info --display-experimental --fail-on none "$changes" \
     >"$work/lintian.log" 2>&1 || { cat "$work/lintian.log" >&2; fail "lintian did not run"; }
 grep -v '^running with root privileges' "$work/lintian.log" || true
 while read -r level tag; do
@@ -147,16 +185,14 @@ while IFS=: read -r name verdict; do
         [[ $verdict == yes* ]] || fail "hardening-check: $name: $verdict" ;;
     esac
 done < <(tail -n +2 <<<"$hardening")
-if [ "$GENERATOR" = Ninja ]; then
-    compiles=$("$CMAKE" --build "$BUILD_DIR" -- -t commands plorvik | grep -F -- ' -c ')
-    [ -n "$compiles" ] || fail "no compile commands for plorvik"
-    # The last -O decides the optimisation.
-    unfortified=$(awk '{ level = ""; for (i = 1; i <= NF; i++) if ($i ~ /^-O/) level = $i }
-        !/ -D_FORTIFY_SOURCE=[1-3]( |$)/ || level !~ /^-O[1-3s]$/' <<<"$compiles")
-    [ -z "$unfortified" ] || fail "compiled without FORTIFY or optimisation: $unfortified"
-else
-    echo "FORTIFY: not checked in the compile commands, which only Ninja lists"
-fi
+# debian/rules builds with Ninja, which lists the commands it ran.
+build_dir=$work/first/plorvik-$version/obj-$(dpkg-architecture -qDEB_HOST_GNU_TYPE)
+compiles=$(ninja -C "$build_dir" -t commands plorvik | grep -F -- ' -c ')
+[ -n "$compiles" ] || fail "no compile commands for plorvik"
+# The last -O decides the optimisation.
+unfortified=$(awk '{ level = ""; for (i = 1; i <= NF; i++) if ($i ~ /^-O/) level = $i }
+    !/ -D_FORTIFY_SOURCE=[1-3]( |$)/ || level !~ /^-O[1-3s]$/' <<<"$compiles")
+[ -z "$unfortified" ] || fail "compiled without FORTIFY or optimisation: $unfortified"
 
 # --- dependencies ----------------------------------------------------------------------------
 depends=$(field Depends)
@@ -225,7 +261,6 @@ if [ "$(id -u)" -eq 0 ] && ! dpkg-query -W -f='${db:Status-Status}' plorvik 2>/d
         { cat "$work/apt.log" >&2; fail "apt-get install failed"; }
     [ "$(dpkg-query -W -f='${db:Status-Status} ${Version}' plorvik)" = "installed $version" ] ||
         fail "plorvik $version is not installed"
-    binary=/usr/bin/plorvik
     echo "installed $version"
 
     # `man plorvik` finds the page. Some minimal systems tell dpkg to leave manual pages out
@@ -240,35 +275,15 @@ if [ "$(id -u)" -eq 0 ] && ! dpkg-query -W -f='${db:Status-Status}' plorvik 2>/d
 else
     echo "not installing (not root, or plorvik is already installed): running the unpacked copy"
 fi
-entry_file=$(dirname "$binary")/../share/applications/$APP_ID.desktop
-[ -f "$entry_file" ] || fail "no desktop entry beside $binary"
 
-# --- run -------------------------------------------------------------------------------------
-start_xvfb || fail "no X server"
-
-mkdir -p "$work/home" "$work/runtime"
-chmod 700 "$work/runtime"
-env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" \
-    XDG_CONFIG_HOME="$work/home/.config" XDG_CACHE_HOME="$work/home/.cache" \
-    "$binary" >"$work/plorvik.log" 2>&1 &
-plorvik_pid=$!
-session_track "$plorvik_pid"
-
-window() { xdotool search --onlyvisible --name '^plorvik$' | head -n1 | grep .; }
-wait_for 20 window || { cat "$work/plorvik.log" >&2; fail "no window titled plorvik appeared"; }
-kill -0 "$plorvik_pid" 2>/dev/null || fail "plorvik ended early"
-wid=$(window)
-echo "window $wid is up"
-
-# The desktop finds the entry, and with it name and icon, from the window's class.
-wm_class=$(sed -n 's/^StartupWMClass=//p' "$entry_file")
-[ -n "$wm_class" ] || fail "the desktop entry has no StartupWMClass"
-wait_for 10 bash -c "xprop -id $wid WM_CLASS | grep -qF '\"$wm_class\"'" ||
-    fail "window $(xprop -id "$wid" WM_CLASS) does not match StartupWMClass=$wm_class"
-# Qt may set the icon just after the window maps.
-wait_for 10 bash -c "xprop -id $wid _NET_WM_ICON | grep -qF 'Icon (64 x 63)'" ||
-    fail "the window carries no 64 x 63 icon"
-
-kill "$plorvik_pid"
-wait_for 10 bash -c "! kill -0 $plorvik_pid" || fail "plorvik did not end on SIGTERM"
+# --- the package's own tests -------------------------------------------------------------------
+if [ "$installed" = 1 ]; then
+    # against the installed package, from the source package as it was built
+    autopkgtest "$changes" -- null >"$work/autopkgtest.log" 2>&1 ||
+        { cat "$work/autopkgtest.log" >&2; fail "autopkgtest failed"; }
+    sed -n '/@@@@ summary/,/^autopkgtest/p' "$work/autopkgtest.log"
+else
+    PATH=$work/root/usr/bin:$PATH "$work/first/plorvik-$version/debian/tests/smoke" ||
+        fail "debian/tests/smoke failed on the unpacked copy"
+fi
 echo "ok"
