@@ -31,6 +31,7 @@ else
     tar --create --exclude='./build*' --exclude=./out --exclude='./obj-*' . |
         tar --extract --directory="$tree"
 fi
-rm -f "$out/${source}_$version"[._]*
+# what an earlier build left, of this version or another
+find "$out" -maxdepth 1 -type f \( -name "${source}_*" -o -name "${source}-*_*" \) -delete
 (cd "$tree" && dpkg-buildpackage -us -uc "$@")
 ls "$out"/*.changes

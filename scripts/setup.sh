@@ -35,9 +35,10 @@ test_packages=(
     desktop-file-utils appstream libxml2-utils
     # packaging checks: lintian, hardening-check (devscripts), manual pages, licence information
     lintian devscripts man-db reuse
-    # the package test: the installed package checked by its own tests (autopkgtest), and what
-    # differs between two builds shown (diffoscope)
-    autopkgtest diffoscope-minimal
+    # the package test: a second build with the clock moved on (faketime), what differs between
+    # two builds shown (diffoscope), and the installed package checked by its own tests
+    # (autopkgtest)
+    faketime diffoscope-minimal autopkgtest
     # the formatting check
     clang-format
     # benchmark: X extensions

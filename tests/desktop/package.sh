@@ -45,11 +45,14 @@ build() {
         { tail -n 40 "$out.log" >&2; fail "scripts/package.sh $out failed"; }
 }
 build "$work/first"
-# The second build: elsewhere, later, in another time zone and locale, with another umask, on
-# one job, and, where a namespace can be made, under another host name.
+# The second build: elsewhere, with the clock 400 days on, in another time zone and locale, with
+# another umask, on one job, and, where a namespace can be made, under another host name.
 elsewhere=$work/elsewhere/at/a/deeper/path
 mkdir -p "$elsewhere"
-other=(env TZ=Pacific/Kiritimati LANG=C LC_ALL=C DEB_BUILD_OPTIONS=parallel=1)
+# (libfaketime's own file times stay off: they would show every file written by the build before
+# the ones it was written from, which Ninja would rebuild for ever.)
+other=(env NO_FAKE_STAT=1 faketime -f +400d
+    env TZ=Pacific/Kiritimati LANG=C LC_ALL=C DEB_BUILD_OPTIONS=parallel=1)
 if [ "$(id -u)" -eq 0 ] && unshare --uts true 2>/dev/null; then
     other=(unshare --uts -- bash -c 'hostname another-builder && exec "$@"' - "${other[@]}")
 fi
