@@ -71,6 +71,7 @@ bool Decoration::drawOwnFrame(QWidget *window)
 
 void Decoration::keepOnTop(QWidget *window)
 {
+    decorated(window).onTop = true;
     window->setWindowFlag(Qt::WindowStaysOnTopHint, true);
 }
 
@@ -117,9 +118,13 @@ void Decoration::sightChanged(QWidget *window)
         return;
     state.listed = away;
     m_system.setListed(window, away);
-    // Back from the taskbar as from a message: with the focus.
-    if (!away)
-        window->activateWindow();
+    if (away)
+        return;
+    // Back on top, where the window manager dropped that while the window was kept below; and
+    // back from the taskbar as from a message: with the focus.
+    if (state.onTop)
+        m_system.keepAbove(window);
+    window->activateWindow();
 }
 
 bool Decoration::eventFilter(QObject *watched, QEvent *event)

@@ -39,6 +39,7 @@ private:
     {
         bool offTaskbar = false;
         bool neverMinimised = false;
+        bool onTop = false;
         std::optional<QString> caption; // set once the window's title is ours to write
         bool listed = false;            // put on the taskbar while out of sight
     };

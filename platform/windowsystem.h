@@ -88,6 +88,11 @@ public:
     // Brings back a window the window manager has minimised, in its place.
     virtual void restore(QWidget *window) = 0;
 
+    // Has a mapped window that stays on top stand above ordinary windows again: a window manager
+    // may drop that state while the user keeps the window below others (openbox does), and not
+    // give it back once the user no longer does.
+    virtual void keepAbove(QWidget *window) = 0;
+
     // Whether the window manager shows a mapped window, as it says at this moment: Qt learns
     // of a change only after the window manager has made it.
     virtual Sight sightOf(QWidget *window) = 0;

@@ -218,16 +218,20 @@ void TestWindows::captionAndTaskbar()
 void TestWindows::listedWhileAway_data()
 {
     QTest::addColumn<platform::Sight>("away");
-    QTest::newRow("minimised") << platform::Sight::Minimised;
-    QTest::newRow("kept below or elsewhere") << platform::Sight::OutOfSight;
+    QTest::addColumn<bool>("onTop");
+    QTest::newRow("minimised") << platform::Sight::Minimised << false;
+    QTest::newRow("kept below or elsewhere") << platform::Sight::OutOfSight << false;
+    QTest::newRow("on top, minimised") << platform::Sight::Minimised << true;
+    QTest::newRow("on top, kept below or elsewhere") << platform::Sight::OutOfSight << true;
 }
 
 // A window kept off the taskbar that the window manager takes out of sight is listed on it
-// while away, once, and taken off it again with the focus when it is back; a window plorvik
-// hid itself, or one not kept off the taskbar, is left alone.
+// while away, once, and taken off it again with the focus when it is back, on top again if it
+// stays on top; a window plorvik hid itself, or one not kept off the taskbar, is left alone.
 void TestWindows::listedWhileAway()
 {
     QFETCH(platform::Sight, away);
+    QFETCH(bool, onTop);
     // Qt follows a minimising or a restoring by the window's state, the rest only the window
     // system tells.
     const auto go = [&](bool gone) {
@@ -244,6 +248,8 @@ void TestWindows::listedWhileAway()
     windows->setCaption(&other, QStringLiteral("other"));
     other.show();
     windows->keepOffTaskbar(window.get());
+    if (onTop)
+        windows->keepOnTop(window.get());
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     system->requests.clear();
@@ -252,8 +258,10 @@ void TestWindows::listedWhileAway()
     go(true);
     QCOMPARE(system->requests, QStringList{QStringLiteral("listed window")});
     go(false);
-    QCOMPARE(system->requests,
-             QStringList({QStringLiteral("listed window"), QStringLiteral("unlisted window")}));
+    QStringList back{QStringLiteral("listed window"), QStringLiteral("unlisted window")};
+    if (onTop)
+        back << QStringLiteral("above window");
+    QCOMPARE(system->requests, back);
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
 
     system->requests.clear();

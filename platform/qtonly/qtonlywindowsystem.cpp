@@ -51,6 +51,10 @@ void QtOnlyWindowSystem::restore(QWidget *window)
     window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
 }
 
+// Qt asks for stay-on-top once, as the window is shown, and has no way to ask for it again.
+void QtOnlyWindowSystem::keepAbove(QWidget *)
+{}
+
 Sight QtOnlyWindowSystem::sightOf(QWidget *window)
 {
     return window->isMinimized() ? Sight::Minimised : Sight::InSight;

@@ -22,6 +22,7 @@ public:
     void showOffTaskbar(QWidget *window) override;
     void setListed(QWidget *window, bool listed) override;
     void restore(QWidget *window) override;
+    void keepAbove(QWidget *window) override;
     Sight sightOf(QWidget *window) override;
     void onSightChanged(std::function<void()> changed) override;
     void writeTitle(QWidget *window, const QString &title) override;

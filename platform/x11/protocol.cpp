@@ -160,11 +160,20 @@ void Protocol::skipTaskbarWhenMapped(WindowId window)
 
 void Protocol::setSkipTaskbar(WindowId window, bool skip)
 {
-    const std::uint32_t action = skip ? 1 : 0; // add, remove
+    changeStates(window, skip, m_atoms[NetWmStateSkipTaskbar], m_atoms[NetWmStateSkipPager]);
+}
+
+void Protocol::keepAbove(WindowId window)
+{
+    changeStates(window, true, m_atoms[NetWmStateAbove], XCB_ATOM_NONE);
+}
+
+void Protocol::changeStates(WindowId window, bool add, std::uint32_t first, std::uint32_t second)
+{
+    const std::uint32_t action = add ? 1 : 0; // add, remove
     constexpr std::uint32_t fromAnApplication = 1;
     sendToRoot(m_connection, window, m_atoms[NetWmState],
-               {action, m_atoms[NetWmStateSkipTaskbar], m_atoms[NetWmStateSkipPager],
-                fromAnApplication, 0});
+               {action, first, second, fromAnApplication, 0});
     xcb_flush(m_connection);
 }
 

@@ -82,6 +82,8 @@ public:
     // Asks the window manager to take a mapped window off the taskbar and the pager, or to list
     // it there again.
     void setSkipTaskbar(WindowId window, bool skip);
+    // Asks the window manager to keep a mapped window above ordinary windows.
+    void keepAbove(WindowId window);
     // Maps the window: a minimised one, the window manager then brings back.
     void map(WindowId window);
     Sight sightOf(WindowId window) const;
@@ -95,6 +97,9 @@ public:
     void destroy(WindowId window);
 
 private:
+    // Asks the window manager to add states to a mapped window's, or to take them away.
+    void changeStates(WindowId window, bool add, std::uint32_t first, std::uint32_t second);
+
     xcb_connection_t *m_connection;
     Atoms m_atoms{};
 };

@@ -150,6 +150,11 @@ void X11WindowSystem::restore(QWidget *window)
     m_protocol.map(idOf(window));
 }
 
+void X11WindowSystem::keepAbove(QWidget *window)
+{
+    m_protocol.keepAbove(idOf(window));
+}
+
 Sight X11WindowSystem::sightOf(QWidget *window)
 {
     return m_protocol.sightOf(idOf(window));

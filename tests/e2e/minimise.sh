@@ -53,7 +53,24 @@ expect_back() {
         fail "$what: at $(client_geometry "$id"), was $placed"
     wait_for "$deadline" has_focus "$id" || fail "$what: no focus; it is on $(focused_window)"
     wait_for "$deadline" unlisted "$id" || fail "$what: still on the taskbar or the pager"
-    [ "$desktop" = i3 ] || has_state "$id" _NET_WM_STATE_ABOVE || fail "$what: no longer on top"
+    [ "$desktop" = i3 ] || wait_for "$deadline" has_state "$id" _NET_WM_STATE_ABOVE ||
+        fail "$what: no longer on top"
+}
+
+# Kept below every other window (as the window menu's "keep below" asks), then no longer: listed
+# while so, and on top again after, before anything else is done to it.
+keep_below_and_back() {
+    local what=$1 id=$2 placed=$3
+    wm_supports _NET_WM_STATE_BELOW || return 0
+    wmctrl -i -r "$id" -b add,below
+    wait_for 5 has_state "$id" _NET_WM_STATE_BELOW || return 0
+    echo "$what: kept below"
+    wait_for "$deadline" listed "$id" || fail "$what kept below but not listed"
+    wmctrl -i -r "$id" -b remove,below
+    wait_for "$deadline" has_state "$id" _NET_WM_STATE_ABOVE ||
+        fail "$what no longer kept below, but not on top again"
+    activate "$id"
+    expect_back "$what after keep-below" "$id" "$placed"
 }
 
 start_desktop "$desktop" || { echo "SKIPPED: $desktop: $desktop_unavailable"; exit 77; }
@@ -89,18 +106,7 @@ else
     expect_back "main window not minimised" "$main" "$placed"
 fi
 
-# Kept below every other window: listed while so.
-if wm_supports _NET_WM_STATE_BELOW; then
-    wmctrl -i -r "$main" -b add,below
-    if wait_for 5 has_state "$main" _NET_WM_STATE_BELOW; then
-        echo "main window: kept below"
-        wait_for "$deadline" listed "$main" || fail "main window kept below but not listed"
-        wmctrl -i -r "$main" -b remove,below
-        wmctrl -i -r "$main" -b add,above
-        activate "$main"
-        expect_back "main window after keep-below" "$main" "$placed"
-    fi
-fi
+keep_below_and_back "main window" "$main" "$placed"
 
 # On another workspace: listed there, and back on this one as it was.
 if wm_supports _NET_WM_DESKTOP && [ "$(xprop -root _NET_NUMBER_OF_DESKTOPS | sed -n 's/.* = //p')" -ge 2 ] 2>/dev/null; then
@@ -128,6 +134,7 @@ minimise "$dialog"
 # left. Either way it stands in its place with the focus and off the taskbar.
 expect_back "message after minimising" "$dialog" "$message_at"
 ! iconic "$dialog" || fail "message still minimised"
+keep_below_and_back message "$dialog" "$message_at"
 xdotool key Return
 wait_for "$deadline" is_gone "$dialog" || fail "Return left the message open"
 wait_for "$deadline" is_viewable "$main" || fail "main window did not come back"

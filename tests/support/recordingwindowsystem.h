@@ -103,6 +103,7 @@ public:
         record(listed ? QStringLiteral("listed") : QStringLiteral("unlisted"), window);
     }
     void restore(QWidget *window) override { record(QStringLiteral("restore"), window); }
+    void keepAbove(QWidget *window) override { record(QStringLiteral("above"), window); }
     platform::Sight sightOf(QWidget *) override { return sight; }
     void onSightChanged(std::function<void()> changed) override
     {
