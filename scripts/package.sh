@@ -13,11 +13,11 @@ out=${1:-build/debian}
 shift || true
 scripts/setup.sh run
 
-source=$(dpkg-parsechangelog -S Source)
+name=$(dpkg-parsechangelog -S Source)
 version=$(dpkg-parsechangelog -S Version)
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
-tree=$out/$source-$version
+tree=$out/$name-$version
 rm -rf "$tree"
 mkdir "$tree"
 if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
@@ -32,6 +32,6 @@ else
         tar --extract --directory="$tree"
 fi
 # what an earlier build left, of this version or another
-find "$out" -maxdepth 1 -type f \( -name "${source}_*" -o -name "${source}-*_*" \) -delete
+find "$out" -maxdepth 1 -type f \( -name "${name}_*" -o -name "${name}-*_*" \) -delete
 (cd "$tree" && dpkg-buildpackage -us -uc "$@")
 ls "$out"/*.changes

@@ -68,7 +68,8 @@ echo "built $(cd "$work/first" && echo *.dsc *.deb)"
 # --- reproducible --------------------------------------------------------------------------------
 names() { (cd "$1" && ls -- *.deb); }
 [ "$(names "$work/first")" = "$(names "$elsewhere/second")" ] ||
-    fail "the two builds made different packages: $(names "$work/first") and $(names "$elsewhere/second")"
+    fail "the two builds made different packages:" \
+        "$(names "$work/first") and $(names "$elsewhere/second")"
 for built in "$work"/first/*.deb; do
     again=$elsewhere/second/$(basename "$built")
     cmp -s "$built" "$again" && continue

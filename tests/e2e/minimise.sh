@@ -40,7 +40,12 @@ minimise() {
     xdotool windowminimize "$1"
 }
 
-# A taskbar's click, or a pager's: the window activated by the EWMH request.
+on_workspace() {
+    xprop -id "$1" _NET_WM_DESKTOP | grep -q "= $2\$"
+}
+
+# A taskbar's click, or a pager's: the window activated by the EWMH request, which shows the
+# workspace the window is on.
 activate() {
     wmctrl -i -a "$1"
 }
@@ -113,10 +118,14 @@ if wm_supports _NET_WM_DESKTOP && [ "$(xprop -root _NET_NUMBER_OF_DESKTOPS | sed
     here=$(xprop -root _NET_CURRENT_DESKTOP | sed -n 's/.* = //p')
     there=$(((here + 1) % 2))
     wmctrl -i -r "$main" -t "$there"
-    if wait_for 5 bash -c "xprop -id $main _NET_WM_DESKTOP | grep -q '= $there\$'"; then
+    if wait_for 5 on_workspace "$main" "$there"; then
         echo "main window: sent to workspace $there"
         wait_for "$deadline" listed "$main" || fail "main window on another workspace but not listed"
         wmctrl -i -r "$main" -t "$here"
+        # The pager's activation shows the workspace the window is on as it reads it then: asked
+        # before the window manager has moved the window back, it would show the other one.
+        wait_for "$deadline" on_workspace "$main" "$here" ||
+            fail "main window not moved back to workspace $here"
         activate "$main"
         expect_back "main window back from another workspace" "$main" "$placed"
     fi
