@@ -116,6 +116,8 @@ keep_below_and_back "main window" "$main" "$placed"
 # On another workspace: listed there, and back on this one as it was.
 if wm_supports _NET_WM_DESKTOP && [ "$(xprop -root _NET_NUMBER_OF_DESKTOPS | sed -n 's/.* = //p')" -ge 2 ] 2>/dev/null; then
     here=$(xprop -root _NET_CURRENT_DESKTOP | sed -n 's/.* = //p')
+    # mutter on Wayland tells X clients no workspace shown: it starts on its first
+    [ -n "$here" ] || here=0
     there=$(((here + 1) % 2))
     wmctrl -i -r "$main" -t "$there"
     if wait_for 5 on_workspace "$main" "$there"; then
