@@ -21,7 +21,8 @@ test_packages=(
     # real-window tests: X server, window manager and the tools that drive them
     xvfb xauth openbox xdotool wmctrl x11-utils x11-xserver-utils xclip imagemagick procps
     # the desktop matrix: window managers, their panels, and Wayland compositors with XWayland
-    xfwm4 xfce4-panel metacity mutter kwin-x11 kwin-wayland fluxbox icewm i3-wm tint2 xwayland
+    xfwm4 xfce4-panel metacity mutter kwin-x11 kwin-wayland fluxbox icewm i3-wm awesome tint2
+    xwayland
     # mutter's monitors changed through its display configuration, and kwin's compositor asked
     # after, on the session bus (gdbus)
     libglib2.0-bin
