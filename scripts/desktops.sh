@@ -6,7 +6,7 @@
 #
 # start_desktop NAME exports DISPLAY; when the desktop cannot run on this machine it returns 1
 # and says why in $desktop_unavailable. The names: openbox xfwm4 metacity mutter kwin fluxbox
-# icewm i3 awesome kwin-wayland mutter-wayland.
+# icewm i3 awesome marco kwin-wayland mutter-wayland.
 
 [ -n "${session_dir:-}" ] || { echo "desktops.sh: source scripts/xsession.sh first" >&2; return 1; }
 
@@ -107,7 +107,8 @@ start_desktop() {
     local name=$1
     desktop_unavailable=
     case $name in
-    openbox | metacity | mutter | kwin) desktop_missing Xvfb "${name/kwin/kwin_x11}" tint2 ;;
+    openbox | metacity | mutter | kwin | marco)
+        desktop_missing Xvfb "${name/kwin/kwin_x11}" tint2 ;;
     xfwm4) desktop_missing Xvfb xfwm4 xfce4-panel ;;
     fluxbox | icewm | i3 | awesome) desktop_missing Xvfb "$name" ;;
     kwin-wayland) desktop_missing kwin_wayland Xwayland ;;
@@ -146,9 +147,12 @@ start_desktop() {
         wait_for 60 panel_reserved ||
             { desktop_unavailable="xfce4-panel reserved no room"; return 1; }
         ;;
-    metacity | mutter | kwin)
+    metacity | mutter | kwin | marco)
         case $name in
         metacity) desktop_run metacity metacity ;;
+        # without its compositor, as xfwm4 runs: tint2 starts itself again when a compositor
+        # comes up, which marco's does a while after marco manages windows (see kwin below)
+        marco) desktop_run marco marco --no-composite ;;
         mutter) desktop_run mutter mutter --x11 --replace ;;
         kwin) desktop_run kwin kwin_x11 ;;
         esac

@@ -23,6 +23,9 @@ test_packages=(
     # the desktop matrix: window managers, their panels, and Wayland compositors with XWayland
     xfwm4 xfce4-panel metacity mutter kwin-x11 kwin-wayland fluxbox icewm i3-wm awesome tint2
     xwayland
+    # MATE's window manager, which will not start without the settings schemas of MATE's
+    # settings daemon
+    marco mate-settings-daemon-common
     # mutter's monitors changed through its display configuration, and kwin's compositor asked
     # after, on the session bus (gdbus)
     libglib2.0-bin
