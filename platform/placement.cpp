@@ -294,8 +294,6 @@ void Placement::hideInPlace(QWidget *window)
     Placed &state = placed(window);
     state.hiddenFrameMargins = visibleFrameOf(window);
     state.hiddenFrame = window->geometry().marginsAdded(state.hiddenFrameMargins);
-    const QPoint qtHasIt = window->geometry().topLeft();
-    state.hiddenOffset = m_system.clientPosition(window).value_or(qtHasIt) - qtHasIt;
     state.centreWhenFramed = false;
     window->hide();
 }
@@ -316,7 +314,7 @@ void Placement::showInPlace(QWidget *window)
         window->setGeometry(QRect(*clientAt, window->size()));
     window->show();
     if (clientAt)
-        m_system.placeOnceMapped(window, *clientAt + state.hiddenOffset);
+        m_system.placeOnceMapped(window, *clientAt);
 }
 
 } // namespace platform

@@ -53,9 +53,6 @@ private:
         bool framed = false;     // the window manager has framed it since then
         std::optional<QRect> hiddenFrame; // where its frame stood when it was hidden
         QMargins hiddenFrameMargins;
-        // How far from where Qt had it the window system said the client area stood then (icewm
-        // tells Qt a place its title bar's height off)
-        QPoint hiddenOffset;
     };
 
     Placed &placed(QWidget *window);

@@ -6,7 +6,7 @@
 #
 # start_desktop NAME exports DISPLAY; when the desktop cannot run on this machine it returns 1
 # and says why in $desktop_unavailable. The names: openbox xfwm4 metacity mutter kwin fluxbox
-# icewm i3 awesome marco kwin-wayland mutter-wayland.
+# icewm i3 marco kwin-wayland mutter-wayland.
 
 [ -n "${session_dir:-}" ] || { echo "desktops.sh: source scripts/xsession.sh first" >&2; return 1; }
 
@@ -90,14 +90,6 @@ kwin_compositor_settled() {
     grep -q -e "'active': <true>" -e "'compositingPossible': <false>" <<<"$state"
 }
 
-awesome_bar() {
-    local id
-    for id in $(xdotool search --class awesome 2>/dev/null); do
-        xprop -id "$id" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_DOCK && return 0
-    done
-    return 1
-}
-
 start_tint2() {
     desktop_run tint2 tint2
     wait_for 60 panel_reserved || { desktop_unavailable="tint2 reserved no room"; return 1; }
@@ -110,7 +102,7 @@ start_desktop() {
     openbox | metacity | mutter | kwin | marco)
         desktop_missing Xvfb "${name/kwin/kwin_x11}" tint2 ;;
     xfwm4) desktop_missing Xvfb xfwm4 xfce4-panel ;;
-    fluxbox | icewm | i3 | awesome) desktop_missing Xvfb "$name" ;;
+    fluxbox | icewm | i3) desktop_missing Xvfb "$name" ;;
     kwin-wayland) desktop_missing kwin_wayland Xwayland ;;
     mutter-wayland) desktop_missing mutter Xwayland ;;
     *) desktop_unavailable="no desktop named $name" ;;
@@ -180,13 +172,6 @@ start_desktop() {
         await_wm icewm || return 1
         wait_for 60 panel_reserved ||
             { desktop_unavailable="icewm's taskbar reserved no room"; return 1; }
-        ;;
-    awesome)
-        # its default configuration, with its own taskbar (a task list in the bar at the top),
-        # which reserves its room by a strut; awesome names no work area
-        desktop_run awesome awesome
-        await_wm awesome || return 1
-        wait_for 60 awesome_bar || { desktop_unavailable="awesome's bar did not appear"; return 1; }
         ;;
     i3)
         # no bar: i3bar shows workspaces, not windows

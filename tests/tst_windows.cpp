@@ -34,7 +34,6 @@ private slots:
     void centresAgainUntilMoved();
     void centresInTheWindowSystemsWorkArea();
     void expectedFrame();
-    void showsInPlace_data();
     void showsInPlace();
     void captionAndTaskbar();
     void listedWhileAway_data();
@@ -169,25 +168,12 @@ void TestWindows::expectedFrame()
 // A window hidden and shown again comes back where it stood, and the window system is told that
 // is where it must stand once mapped (a window manager that frames without declaring it, i3,
 // would put it elsewhere).
-void TestWindows::showsInPlace_data()
-{
-    QTest::addColumn<std::optional<QPoint>>("offQt");
-    QTest::newRow("where Qt has it") << std::optional<QPoint>();
-    QTest::newRow("a title bar off where Qt has it") << std::optional<QPoint>(QPoint(0, -19));
-}
-
-// Shown again where it stood, to Qt and to the window system: where the window system said the
-// window stood elsewhere than Qt had it, it is asked to put it back where it said.
 void TestWindows::showsInPlace()
 {
-    QFETCH(std::optional<QPoint>, offQt);
     window->move(130, 90);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     const QRect placed = window->geometry();
-    const QPoint said = placed.topLeft() + offQt.value_or(QPoint());
-    if (offQt)
-        system->positions[window.get()] = said;
 
     windows->hideInPlace(window.get());
     QVERIFY(!window->isVisible());
@@ -196,9 +182,9 @@ void TestWindows::showsInPlace()
     windows->showInPlace(window.get());
     QVERIFY(window->isVisible());
     QCOMPARE(window->geometry(), placed);
-    QCOMPARE(
-        system->requests,
-        QStringList(QStringLiteral("placeOnceMapped window %1,%2").arg(said.x()).arg(said.y())));
+    QCOMPARE(system->requests,
+             QStringList(
+                 QStringLiteral("placeOnceMapped window %1,%2").arg(placed.x()).arg(placed.y())));
 }
 
 // The caption reaches the window manager as given, "[*]" and emptiness included; a window kept

@@ -93,8 +93,7 @@ wait_for "$deadline" has_focus "$dialog" || fail "message over the other applica
 wait_for "$deadline" stacked_above "$dialog" "$other" || fail "message under the other application"
 has_state "$dialog" _NET_WM_STATE_MODAL || fail "message not modal"
 xdotool key Return
-# back in its place, also where the window manager maps it elsewhere by a rule of its own
-# (awesome, beside the other application) and plorvik moves it back, before Exit is clicked there
+# back in its place after the message over the other application, before Exit is clicked there
 main_back_at "$placed"
 
 exit_by_click
