@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/application.h"
 
+#include "platform/desktop.h"
 #include "widgets/accessibility.h"
 #include "widgets/look.h"
 
@@ -24,6 +25,7 @@ void preferX11()
 Application::Application(const char *programPath) : m_argv{const_cast<char *>(programPath), nullptr}
 {
     preferX11();
+    platform::followGnomeScale();
     m_app = std::make_unique<QApplication>(m_argc, m_argv);
     QApplication::setApplicationName(QStringLiteral("plorvik"));
     QApplication::setApplicationVersion(QStringLiteral(PLORVIK_VERSION));

@@ -27,7 +27,9 @@ constexpr Colours kLight{.window = 0xfafafb,
                          .focus = 0x75a3d2,
                          .edge = 0xe0e0e1,
                          .gap = 0xffffff,
-                         .border = 0xdcdcdd};
+                         .border = 0xdcdcdd,
+                         .buttonOutline = std::nullopt,
+                         .windowOutline = std::nullopt};
 constexpr Colours kDark{.window = 0x36363a,
                         .text = 0xffffff,
                         .button = 0x4a4a4e,
@@ -36,16 +38,43 @@ constexpr Colours kDark{.window = 0x36363a,
                         .focus = 0x658dc2,
                         .edge = 0x4d4d51,
                         .gap = 0x2e2e32,
-                        .border = 0x545457};
+                        .border = 0x545457,
+                        .buttonOutline = std::nullopt,
+                        .windowOutline = std::nullopt};
+// libadwaita's high-contrast style: the same faces, a darker edge and an outline round each
+// button; in the dark, a light outline round the dialog where a compositor runs.
+constexpr Colours kLightHighContrast{.window = 0xfafafb,
+                                     .text = 0x323237,
+                                     .button = 0xe6e6e7,
+                                     .view = 0xffffff,
+                                     .accent = 0x3584e4,
+                                     .focus = 0x75a3d2,
+                                     .edge = 0x99999b,
+                                     .gap = 0xffffff,
+                                     .border = 0x969699,
+                                     .buttonOutline = 0x8a8a8d,
+                                     .windowOutline = std::nullopt};
+constexpr Colours kDarkHighContrast{.window = 0x36363a,
+                                    .text = 0xffffff,
+                                    .button = 0x4a4a4e,
+                                    .view = 0x1d1d20,
+                                    .accent = 0x3584e4,
+                                    .focus = 0x658dc2,
+                                    .edge = 0x969698,
+                                    .gap = 0x2e2e32,
+                                    .border = 0x9a9a9c,
+                                    .buttonOutline = 0xa5a5a7,
+                                    .windowOutline = 0x727275};
 
-// libadwaita's alert dialog as zenity 4 shows it, measured on its screenshots.
+// libadwaita's alert dialog as zenity 4 shows it in a GNOME session (under GNOME's settings
+// daemon, which has GTK lay text out at its exact size), measured on its screenshots.
 constexpr AlertShape kAlert{
     .minWidth = 300,
     .edge = 4,
     .sideMargin = 24,
     .bodyMargin = 36,
     .headingTop = 33,
-    .headingSpacing = 37,
+    .headingSpacing = 36,
     .bodyTop = 44,
     .iconSpacing = 12,
     .buttonsTop = 33,
@@ -58,33 +87,49 @@ constexpr AlertShape kAlert{
     .focusWidth = 2,
 };
 
-// The heading: libadwaita's title, 136 % of the interface font's size, in bold; 15 points where
-// no interface font is said.
+// The heading: libadwaita's title, 136 % of the interface font's size, extra bold; 15 points
+// where no interface font is said.
 constexpr double kHeadingScale = 1.36;
 constexpr double kHeadingPoints = 15;
+constexpr int kHeadingWeight = 800;
 
-// A size in points in whole pixels, rounded down, as GTK lays text out.
-int pixelsOf(double points, double dpi)
+// The text scaling factor as GNOME's settings take it; a factor it could not hold is none.
+constexpr double kLeastTextScaling = 0.5;
+constexpr double kMostTextScaling = 3.0;
+
+double textScalingOf(double said)
 {
-    return std::max(1, static_cast<int>(std::floor(points * dpi / 72.0 + 1e-9)));
+    if (!std::isfinite(said) || said <= 0)
+        return 1.0;
+    return std::clamp(said, kLeastTextScaling, kMostTextScaling);
+}
+
+// A size in points in pixels, GTK's way: at 96 dots an inch times the text scaling factor.
+double pixelsOf(double points, double textScaling)
+{
+    return points * 96.0 * textScaling / 72.0;
 }
 
 } // namespace
 
-Look decide(const Interface &said, double dpi)
+Look decide(const Interface &said)
 {
-    if (!(dpi > 0))
-        dpi = 96;
     Look look;
     look.dark = said.colorScheme == 1;
-    look.colours = look.dark ? kDark : kLight;
+    look.highContrast = said.contrast == 1;
+    if (look.highContrast)
+        look.colours = look.dark ? kDarkHighContrast : kLightHighContrast;
+    else
+        look.colours = look.dark ? kDark : kLight;
+    const double scaling = textScalingOf(said.textScaling);
     if (const auto font = parseFontName(said.fontName)) {
         look.fontFamily = font->family;
-        look.fontPixels = pixelsOf(font->points, dpi);
-        look.headingPixels = pixelsOf(font->points * kHeadingScale, dpi);
+        look.fontPixels = pixelsOf(font->points, scaling);
+        look.headingPixels = pixelsOf(font->points * kHeadingScale, scaling);
     } else {
-        look.headingPixels = pixelsOf(kHeadingPoints, dpi);
+        look.headingPixels = pixelsOf(kHeadingPoints, scaling);
     }
+    look.headingWeight = kHeadingWeight;
     look.iconTheme =
         said.iconTheme.trimmed().isEmpty() ? QStringLiteral("Adwaita") : said.iconTheme.trimmed();
     look.alert = kAlert;

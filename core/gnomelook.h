@@ -18,6 +18,8 @@ struct Interface
     QString fontName;  // a Pango font description, "Cantarell 11"; empty where it says none
     QString iconTheme; // "Adwaita"; empty where it says none
     std::uint32_t colorScheme = 0; // 0 no preference, 1 prefer dark, 2 prefer light
+    double textScaling = 1.0;      // Large Text: 1.25; what every text's size is multiplied by
+    std::uint32_t contrast = 0;    // 0 no preference, 1 high contrast
 };
 
 // A colour as 0xRRGGBB.
@@ -36,6 +38,10 @@ struct Colours
     Rgb edge;
     Rgb gap;
     Rgb border;
+    // Lines that only high contrast draws: round each button, and inside the dialog's edge where
+    // a compositor shows its round corners.
+    std::optional<Rgb> buttonOutline;
+    std::optional<Rgb> windowOutline;
 };
 
 // libadwaita's alert dialog, in pixels at 96 dots an inch.
@@ -63,14 +69,17 @@ struct AlertShape
 struct Look
 {
     bool dark = false;
+    bool highContrast = false;
     Colours colours{};
-    // The interface font: its family and its size in whole pixels, rounded down as GTK draws it;
-    // an empty family keeps Qt's font.
+    // The interface font: its family and its size in pixels, times the text scaling factor, as
+    // GTK lays it out under GNOME's settings daemon (not rounded to whole pixels); an empty family
+    // keeps Qt's font. Only text grows with the factor: the icon, the buttons and the margins
+    // stay as they are.
     QString fontFamily;
-    int fontPixels = 0;
+    double fontPixels = 0;
     // The caption drawn as the dialog's heading, in the interface font's family.
-    int headingPixels = 0;
-    int headingWeight = 700; // CSS weight
+    double headingPixels = 0;
+    int headingWeight = 800; // CSS weight
     QString iconTheme;       // the theme GTK takes icons from
     int iconPixels = 32;
     AlertShape alert{};
@@ -85,8 +94,9 @@ struct Look
 std::optional<QString> iconName(const QString &theme, const QString &name,
                                 const QStringList &searchPaths);
 
-// The look for what GNOME says, on a screen of the given logical dots per inch.
-Look decide(const Interface &said, double dpi);
+// The look for what GNOME says. Sizes are in pixels at 96 dots an inch: GNOME's display scale
+// lies outside them.
+Look decide(const Interface &said);
 
 // The colour at the given strength (0 to 1) over another, as CSS's alpha blends it.
 Rgb blend(Rgb colour, double strength, Rgb over);

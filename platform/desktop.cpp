@@ -5,6 +5,7 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
+#include <QGuiApplication>
 #include <QMap>
 #include <QObject>
 #include <QVariantMap>
@@ -39,8 +40,12 @@ bool take(gnome::Interface &said, const QString &space, const QString &key, cons
         said.fontName = value.toString();
     else if (space == kInterface && key == QLatin1String("icon-theme"))
         said.iconTheme = value.toString();
+    else if (space == kInterface && key == QLatin1String("text-scaling-factor"))
+        said.textScaling = value.toDouble();
     else if (space == kAppearance && key == QLatin1String("color-scheme"))
         said.colorScheme = value.toUInt();
+    else if (space == kAppearance && key == QLatin1String("contrast"))
+        said.contrast = value.toUInt();
     else
         return false;
     return true;
@@ -70,6 +75,17 @@ private:
 };
 
 } // namespace
+
+void followGnomeScale()
+{
+    if (!onGnome())
+        return;
+    // The resolution is GNOME's display scale times its text scaling factor (Large Text's is
+    // 1.25): rounded down, the scale is GNOME's own, and Qt keeps the factor in the resolution
+    // it gives text. The environment's policy (QT_SCALE_FACTOR_ROUNDING_POLICY) wins over this.
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+        Qt::HighDpiScaleFactorRoundingPolicy::Floor);
+}
 
 std::optional<gnome::Interface> readGnomeInterface()
 {

@@ -11,13 +11,20 @@ class QObject;
 // What the desktop says of its look where Qt does not ask it.
 namespace platform {
 
-// What GNOME says of its interface (font, icon theme, colour scheme), where plorvik runs on
-// GNOME and its settings portal answers within a moment; nothing elsewhere.
+// What GNOME says of its interface (font, text scaling, icon theme, colour scheme, contrast),
+// where plorvik runs on GNOME and its settings portal answers within a moment; nothing elsewhere.
 // WORKAROUND: Qt's own GNOME theme, in Qt 6.4 and 6.8 (Debian 12 and 13), takes "Sans Serif 9" for
 // every font and "Adwaita" for the icon theme, and learns the colour scheme only when it changes,
 // never at start. The font and the scheme could come from Qt once every supported Qt reads both
 // at start: the look tests (gnome_light, gnome_dark) tell, run with this taken out.
 std::optional<gnome::Interface> readGnomeInterface();
+
+// On GNOME, before the application object is made: windows take GNOME's own display scale, a
+// whole factor. GNOME hands X11 programs its display scale times its text scaling factor as one
+// resolution (Xft.dpi 120 for Large Text at scale 1), which Qt would take as a scale of the whole
+// window, where GNOME grows only the text. A rounding the user chose through Qt's own
+// environment variable stands.
+void followGnomeScale();
 
 // From what GNOME said at start, calls changed with what it says whenever the user changes one of
 // these settings while plorvik runs, for as long as context lives.

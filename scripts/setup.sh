@@ -55,6 +55,9 @@ if [ "$(. /etc/os-release && echo "${VERSION_ID:-}")" != 12 ]; then
     test_packages+=(kde-style-breeze plasma-integration breeze-icon-theme qt6-svg-plugins
         fonts-noto-core fonts-cantarell adwaita-icon-theme librsvg2-common kdialog zenity
         xdg-desktop-portal xdg-desktop-portal-gtk
+        # GNOME's settings daemon, whose XSETTINGS hand X11 programs the font's rendering and
+        # Large Text's resolution, as in a GNOME session
+        gnome-settings-daemon
         # kwin_wayland's outputs changed as Plasma's display settings change them, by
         # kscreen-doctor, a Qt program that talks to kwin as a Wayland client
         kscreen qt6-wayland)

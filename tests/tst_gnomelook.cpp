@@ -3,6 +3,8 @@
 
 #include <QtTest>
 
+#include <cmath>
+
 // What GNOME says, turned into the look of its messages.
 class TestGnomeLook : public QObject
 {
@@ -47,42 +49,63 @@ void TestGnomeLook::rules_data()
     QTest::addColumn<QString>("fontName");
     QTest::addColumn<QString>("iconTheme");
     QTest::addColumn<uint>("colorScheme");
-    QTest::addColumn<double>("dpi");
+    QTest::addColumn<double>("textScaling");
+    QTest::addColumn<uint>("contrast");
     QTest::addColumn<bool>("dark");
+    QTest::addColumn<bool>("highContrast");
     QTest::addColumn<QString>("family");
-    QTest::addColumn<int>("fontPixels");
-    QTest::addColumn<int>("headingPixels");
+    QTest::addColumn<double>("fontPixels");
+    QTest::addColumn<double>("headingPixels");
     QTest::addColumn<QString>("theme");
 
-    // 11 points at 96 dots an inch are 14.67 pixels: GTK draws 14, where Qt would round to 15;
-    // the heading, 136 % of it, 19.95: GTK draws 19.
-    QTest::newRow("GNOME's defaults")
-        << "Cantarell 11"
-        << "Adwaita" << 0u << 96.0 << false << "Cantarell" << 14 << 19 << "Adwaita";
+    // 11 points at 96 dots an inch are 14.67 pixels, the heading, 136 % of it, 19.95: GTK lays
+    // them out at those sizes, without rounding to whole pixels.
+    QTest::newRow("GNOME's defaults") << "Cantarell 11"
+                                      << "Adwaita" << 0u << 1.0 << 0u << false << false
+                                      << "Cantarell" << 14.667 << 19.947 << "Adwaita";
     QTest::newRow("prefer dark") << "Cantarell 11"
-                                 << "Adwaita" << 1u << 96.0 << true << "Cantarell" << 14 << 19
-                                 << "Adwaita";
+                                 << "Adwaita" << 1u << 1.0 << 0u << true << false << "Cantarell"
+                                 << 14.667 << 19.947 << "Adwaita";
     QTest::newRow("prefer light") << "Cantarell 11"
-                                  << "Adwaita" << 2u << 96.0 << false << "Cantarell" << 14 << 19
-                                  << "Adwaita";
-    QTest::newRow("an unknown scheme is light")
-        << "Cantarell 11"
-        << "Adwaita" << 7u << 96.0 << false << "Cantarell" << 14 << 19 << "Adwaita";
-    QTest::newRow("style words stay in the family, sizes exact in pixels")
+                                  << "Adwaita" << 2u << 1.0 << 0u << false << false << "Cantarell"
+                                  << 14.667 << 19.947 << "Adwaita";
+    QTest::newRow("an unknown scheme is light") << "Cantarell 11"
+                                                << "Adwaita" << 7u << 1.0 << 0u << false << false
+                                                << "Cantarell" << 14.667 << 19.947 << "Adwaita";
+    QTest::newRow("style words stay in the family")
         << "Noto Sans Medium 10.5"
-        << "Papirus" << 0u << 96.0 << false << "Noto Sans Medium" << 14 << 19 << "Papirus";
-    QTest::newRow("a larger screen resolution, rounded down")
+        << "Papirus" << 0u << 1.0 << 0u << false << false << "Noto Sans Medium" << 14.0 << 19.04
+        << "Papirus";
+    // Large Text grows the text alone.
+    QTest::newRow("Large Text") << "Cantarell 11"
+                                << "Adwaita" << 0u << 1.25 << 0u << false << false << "Cantarell"
+                                << 18.333 << 24.933 << "Adwaita";
+    QTest::newRow("a factor GNOME would not hold is held to its bounds")
         << "Cantarell 11"
-        << "Adwaita" << 0u << 120.0 << false << "Cantarell" << 18 << 24 << "Adwaita";
+        << "Adwaita" << 0u << 40.0 << 0u << false << false << "Cantarell" << 44.0 << 59.84
+        << "Adwaita";
+    QTest::newRow("no factor is 1") << "Cantarell 11"
+                                    << "Adwaita" << 0u << 0.0 << 0u << false << false << "Cantarell"
+                                    << 14.667 << 19.947 << "Adwaita";
+    QTest::newRow("a factor that is no number is 1")
+        << "Cantarell 11"
+        << "Adwaita" << 0u << std::nan("") << 0u << false << false << "Cantarell" << 14.667
+        << 19.947 << "Adwaita";
+    QTest::newRow("high contrast") << "Cantarell 11"
+                                   << "Adwaita" << 0u << 1.0 << 1u << false << true << "Cantarell"
+                                   << 14.667 << 19.947 << "Adwaita";
+    QTest::newRow("high contrast, dark") << "Cantarell 11"
+                                         << "Adwaita" << 1u << 1.0 << 1u << true << true
+                                         << "Cantarell" << 14.667 << 19.947 << "Adwaita";
+    QTest::newRow("an unknown contrast is normal") << "Cantarell 11"
+                                                   << "Adwaita" << 0u << 1.0 << 5u << false << false
+                                                   << "Cantarell" << 14.667 << 19.947 << "Adwaita";
     QTest::newRow("no font said keeps Qt's; no theme said is Adwaita")
         << ""
-        << "" << 1u << 96.0 << true << "" << 0 << 20 << "Adwaita";
+        << "" << 1u << 1.0 << 0u << true << false << "" << 0.0 << 20.0 << "Adwaita";
     QTest::newRow("a font without a size is not one")
         << "Cantarell"
-        << "  " << 0u << 96.0 << false << "" << 0 << 20 << "Adwaita";
-    QTest::newRow("no resolution known is 96")
-        << "Cantarell 11"
-        << "Adwaita" << 0u << 0.0 << false << "Cantarell" << 14 << 19 << "Adwaita";
+        << "  " << 0u << 1.25 << 0u << false << false << "" << 0.0 << 25.0 << "Adwaita";
 }
 
 void TestGnomeLook::rules()
@@ -90,19 +113,34 @@ void TestGnomeLook::rules()
     QFETCH(QString, fontName);
     QFETCH(QString, iconTheme);
     QFETCH(uint, colorScheme);
-    QFETCH(double, dpi);
-    const gnome::Look look = gnome::decide({fontName, iconTheme, colorScheme}, dpi);
+    QFETCH(double, textScaling);
+    QFETCH(uint, contrast);
+    QFETCH(double, fontPixels);
+    QFETCH(double, headingPixels);
+    const gnome::Look look =
+        gnome::decide({fontName, iconTheme, colorScheme, textScaling, contrast});
     QTEST(look.dark, "dark");
+    QTEST(look.highContrast, "highContrast");
     QTEST(look.fontFamily, "family");
-    QTEST(look.fontPixels, "fontPixels");
-    QTEST(look.headingPixels, "headingPixels");
+    QVERIFY2(std::abs(look.fontPixels - fontPixels) < 0.001,
+             qPrintable(QString::number(look.fontPixels)));
+    QVERIFY2(std::abs(look.headingPixels - headingPixels) < 0.001,
+             qPrintable(QString::number(look.headingPixels)));
+    QCOMPARE(look.headingWeight, 800);
     QTEST(look.iconTheme, "theme");
+    // Nothing but the text grows with the factor.
     QCOMPARE(look.iconPixels, 32);
     // Light and dark each in their own colours, with text that stands out on the background and
-    // on a button's face.
-    QCOMPARE(look.colours.window, look.dark ? gnome::Rgb{0x36363a} : gnome::Rgb{0xfafafb});
-    QCOMPARE(look.colours.text, look.dark ? gnome::Rgb{0xffffff} : gnome::Rgb{0x323237});
-    QCOMPARE(look.colours.button, look.dark ? gnome::Rgb{0x4a4a4e} : gnome::Rgb{0xe6e6e7});
+    // on a button's face; high contrast keeps them and outlines the buttons.
+    const gnome::Colours &colours = look.colours;
+    QCOMPARE(colours.window, look.dark ? gnome::Rgb{0x36363a} : gnome::Rgb{0xfafafb});
+    QCOMPARE(colours.text, look.dark ? gnome::Rgb{0xffffff} : gnome::Rgb{0x323237});
+    QCOMPARE(colours.button, look.dark ? gnome::Rgb{0x4a4a4e} : gnome::Rgb{0xe6e6e7});
+    QCOMPARE(colours.buttonOutline.has_value(), look.highContrast);
+    QCOMPARE(colours.windowOutline.has_value(), look.highContrast && look.dark);
+    const auto darkness = [](gnome::Rgb rgb) { return 255 - static_cast<int>(rgb & 0xff); };
+    if (look.highContrast && !look.dark)
+        QVERIFY(darkness(colours.border) > darkness(gnome::decide({}).colours.border));
     // The alert's buttons share the row's width: two fill a dialog at its narrowest as zenity's
     // do, 120 pixels each.
     const gnome::AlertShape &alert = look.alert;

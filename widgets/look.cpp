@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <optional>
 
@@ -149,12 +150,6 @@ QPalette gnomePalette(const gnome::Colours &colours)
     return palette;
 }
 
-qreal screenDpi()
-{
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    return screen ? screen->logicalDotsPerInchY() : 96.0;
-}
-
 // Messages and menus in GNOME's colours, interface font and icon theme; the main window keeps
 // its own font.
 void applyGnome(Look &look, const gnome::Look &gnome)
@@ -166,14 +161,24 @@ void applyGnome(Look &look, const gnome::Look &gnome)
         look.forgetIcons();
     }
     QApplication::setPalette(gnomePalette(gnome.colours));
-    if (!gnome.fontFamily.isEmpty()) {
-        QFont font(gnome.fontFamily);
-        font.setPixelSize(gnome.fontPixels);
-        QApplication::setFont(font);
-    }
+    if (!gnome.fontFamily.isEmpty())
+        QApplication::setFont(fontOfPixels(gnome.fontFamily, gnome.fontPixels));
 }
 
 } // namespace
+
+QFont fontOfPixels(const QString &family, double pixels)
+{
+    // Qt draws a font at a whole number of pixels; GTK at the exact size, its lines as long as
+    // that size makes them. The size rounded down, as tall as GTK's lines stand, with every
+    // advance stretched to the exact size: each line is as long as GTK's and wraps where it wraps.
+    const int whole = std::max(1, static_cast<int>(std::floor(pixels + 1e-6)));
+    QFont font(family);
+    font.setPixelSize(whole);
+    if (pixels > whole + 1e-6)
+        font.setLetterSpacing(QFont::PercentageSpacing, 100.0 * pixels / whole);
+    return font;
+}
 
 const gnome::Look *gnomeLook()
 {
@@ -214,22 +219,31 @@ void applyLook(QApplication &app)
         return;
     Look *look = installLook(app);
     if (auto said = platform::readGnomeInterface()) {
-        applyGnome(*look, gnome::decide(*said, screenDpi()));
+        applyGnome(*look, gnome::decide(*said));
         // A message made after the user switches between light and dark, or changes the font
         // or the icon theme, comes in the new look, as a zenity started then would.
         platform::watchGnomeInterface(look, std::move(*said), [look](const gnome::Interface &now) {
-            applyGnome(*look, gnome::decide(now, screenDpi()));
+            applyGnome(*look, gnome::decide(now));
         });
     }
 }
 
 void applyGnomeLook(QApplication &app, const gnome::Interface &said)
 {
-    applyGnome(*installLook(app), gnome::decide(said, screenDpi()));
+    applyGnome(*installLook(app), gnome::decide(said));
 }
 
 void keepFixedMetrics(QWidget *form)
 {
+    // The font at the size in pixels it has at 96 dots an inch, whatever the resolution Qt is
+    // given: GNOME's Large Text reaches Qt as a higher one, which grows every text sized in
+    // points, and the form's captions would run out of their controls.
+    QFont font = form->font();
+    if (font.pixelSize() <= 0 && font.pointSizeF() > 0) {
+        font.setPixelSize(
+            std::max(1, static_cast<int>(std::lround(font.pointSizeF() * 96.0 / 72.0))));
+        form->setFont(font);
+    }
     if (isFixedStyle(form->style()))
         return;
     // Dies with the form. A widget's style is not handed on to its children: each gets it.

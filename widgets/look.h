@@ -4,6 +4,7 @@
 #include "core/gnomelook.h"
 
 #include <QColor>
+#include <QFont>
 
 class QApplication;
 class QWidget;
@@ -19,13 +20,18 @@ void applyLook(QApplication &app);
 void applyGnomeLook(QApplication &app, const gnome::Interface &said);
 
 // Draws the form and every control in it with a style whose metrics do not depend on the
-// desktop, in the desktop's colours: for a form laid out in fixed pixels, which a desktop's
-// larger margins or rounder frames would push out of their bounds.
+// desktop, in the desktop's colours, and its font at the size it has at 96 dots an inch: for a
+// form laid out in fixed pixels, which a desktop's larger margins, rounder frames or larger text
+// would push out of their bounds.
 void keepFixedMetrics(QWidget *form);
 
 // On GNOME, the look its messages take (libadwaita's alert dialog), as the desktop says it now;
 // nothing elsewhere.
 const gnome::Look *gnomeLook();
+
+// A font of the family at a size in pixels that may have a fraction, laid out as GTK lays out
+// text of that size.
+QFont fontOfPixels(const QString &family, double pixels);
 
 inline QColor colourOf(gnome::Rgb rgb)
 {

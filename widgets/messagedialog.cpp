@@ -122,6 +122,12 @@ protected:
         painter.setPen(Qt::NoPen);
         painter.setBrush(face);
         painter.drawRoundedRect(box, radius, radius);
+        // High contrast outlines the button with a line of a pixel, just inside its face.
+        if (colours.buttonOutline) {
+            painter.setPen(QPen(colourOf(*colours.buttonOutline), 1));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5, radius - 0.5);
+        }
         if (focusShown && hasFocus()) {
             const qreal half = shape.focusWidth / 2.0;
             painter.setPen(QPen(colourOf(colours.focus), shape.focusWidth));
@@ -274,10 +280,9 @@ void MessageDialog::layOutAsAlert(const gnome::Look &look, TMessageKind kind)
     // The heading wraps at the dialog's width: for the text's room, at the narrowest dialog,
     // where it takes the most lines; then at the width the dialog takes.
     const QFont headingFont = [&] {
-        QFont font = QApplication::font();
-        if (!look.fontFamily.isEmpty())
-            font.setFamily(look.fontFamily);
-        font.setPixelSize(look.headingPixels);
+        QFont font = fontOfPixels(look.fontFamily.isEmpty() ? QApplication::font().family()
+                                                            : look.fontFamily,
+                                  look.headingPixels);
         font.setWeight(static_cast<QFont::Weight>(look.headingWeight));
         return font;
     }();
@@ -346,6 +351,12 @@ void MessageDialog::paintEvent(QPaintEvent *event)
         painter.setBrush(colourOf(colours.window));
         const auto radius = static_cast<qreal>(m_alert->alert.windowRadius);
         painter.drawRoundedRect(QRectF(whole), radius, radius);
+        if (colours.windowOutline) {
+            painter.setPen(QPen(colourOf(*colours.windowOutline), 1));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRoundedRect(QRectF(whole).adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5,
+                                    radius - 0.5);
+        }
     } else {
         // GTK's edge where no compositor runs: a line, a gap, and the dialog's border.
         const int gap = m_alert->alert.edge - 1;

@@ -7,15 +7,25 @@
 # buttons' faces; on Plasma in the buttons' icons and the text's pixels, on GNOME in the alert's
 # layout box by box and in the whole dialog's pixels. The user then switches the desktop between
 # light and dark while plorvik runs: a message made after it and the main window take the new
-# scheme, as the desktop's tool started then does. The main window keeps its fixed layout with
-# every caption inside its control.
-# Usage: look.sh plasma_light|plasma_dark|gnome_light|gnome_dark
+# scheme, as the desktop's tool started then does. On GNOME the same under Large Text and High
+# Contrast, which the user then turns off while plorvik runs. The main window keeps its fixed
+# layout with every caption inside its control.
+# Usage: look.sh DESKTOP[_SETTING]_SCHEME: plasma_light, plasma_dark, gnome_light, gnome_dark,
+#   and on GNOME with the setting largetext or contrast: gnome_largetext_light, ...
 # The screenshot pairs are left in $ARTIFACTS/look-LOOK-KIND-{desktop,plorvik}.png, KIND being
 # warning, error, confirmation, three-buttons (GNOME only) and switched (after the switch).
 source "$(dirname "$0")/lib.sh"
 
-look=${1:?plasma_light, plasma_dark, gnome_light or gnome_dark}
-desktop=${look%_*} scheme=${look#*_}
+look=${1:?plasma_light, plasma_dark, gnome_light, gnome_dark, gnome_largetext_light, ...}
+desktop=${look%%_*} scheme=${look##*_} setting=normal
+case $look in
+*_*_*) setting=${look#*_} setting=${setting%_*} ;;
+esac
+case $desktop:$setting:$scheme in
+plasma:normal:light | plasma:normal:dark | gnome:normal:light | gnome:normal:dark) ;;
+gnome:largetext:light | gnome:largetext:dark | gnome:contrast:light | gnome:contrast:dark) ;;
+*) echo "no look named $look" >&2 && exit 2 ;;
+esac
 here=$(dirname "$0")
 text="The disk is almost full."
 config=$workdir/home/.config
@@ -39,7 +49,8 @@ plasma)
     ;;
 gnome)
     requires /usr/bin/zenity /usr/bin/gdbus /usr/libexec/xdg-desktop-portal \
-        /usr/libexec/xdg-desktop-portal-gtk /usr/share/icons/Adwaita/index.theme \
+        /usr/libexec/xdg-desktop-portal-gtk /usr/libexec/gsd-xsettings \
+        /usr/share/icons/Adwaita/index.theme \
         /usr/share/icons/breeze/status/64/dialog-warning.svg
     [[ $(fc-list : family) == *Cantarell* ]] || skip "$look needs Cantarell (fonts-cantarell)"
     [[ $(zenity --version) == 4.* ]] || skip "$look compares with zenity 4 (GTK 4), not $(zenity --version)"
@@ -48,11 +59,16 @@ gnome)
 esac
 requires /usr/libexec/at-spi-bus-launcher
 
-# The desktop's settings for a scheme (light or dark), in the home that plorvik and the desktop's
-# tool share, written as the desktop writes them.
+# The desktop's settings for a scheme (light or dark), and on GNOME a setting of its
+# accessibility (normal, largetext or contrast), in the home that plorvik and the desktop's tool
+# share, written as the desktop writes them.
 mkdir -p "$config"
 write_settings() {
-    local colors icons color_scheme
+    local colors icons color_scheme factor=1.0 contrast=false
+    case ${2:-normal} in
+    largetext) factor=1.25 ;;
+    contrast) contrast=true ;;
+    esac
     case $desktop:$1 in
     plasma:light) colors=BreezeLight icons=breeze ;;
     plasma:dark) colors=BreezeDark icons=breeze-dark ;;
@@ -71,10 +87,12 @@ write_settings() {
         printf '\n[Icons]\nTheme=%s\n\n[KDE]\nwidgetStyle=Breeze\n' "$icons" >>"$config/kdeglobals.new"
         mv "$config/kdeglobals.new" "$config/kdeglobals"
     else
-        # As gsettings writes them with its keyfile backend; the desktop portal hands them on.
+        # As gsettings writes them with its keyfile backend; the desktop portal and GNOME's
+        # settings daemon hand them on. Large Text is the text scaling factor 1.25, as GNOME's
+        # accessibility settings set it.
         mkdir -p "$config/glib-2.0/settings"
-        printf "[org/gnome/desktop/interface]\ncolor-scheme='%s'\nfont-name='Cantarell 11'\nicon-theme='%s'\n" \
-            "$color_scheme" "$icon_theme" >"$config/glib-2.0/settings/keyfile.new"
+        printf "[org/gnome/desktop/interface]\ncolor-scheme='%s'\nfont-name='Cantarell 11'\nicon-theme='%s'\ntext-scaling-factor=%s\n\n[org/gnome/desktop/a11y/interface]\nhigh-contrast=%s\n" \
+            "$color_scheme" "$icon_theme" "$factor" "$contrast" >"$config/glib-2.0/settings/keyfile.new"
         mv "$config/glib-2.0/settings/keyfile.new" "$config/glib-2.0/settings/keyfile"
     fi
 }
@@ -106,12 +124,12 @@ else
         printf '[Settings]\ngtk-icon-theme-name=Colour\n' >"$config/gtk-4.0/settings.ini"
     fi
 fi
-write_settings "$scheme"
+write_settings "$scheme" "$setting"
 
 start_x
 # The dark GNOME case runs under a compositing manager: GTK then leaves the corners outside its
 # round edge transparent and draws no edge of its own around the dialog, and so does plorvik.
-if [ "$look" = gnome_dark ]; then
+if [ "$desktop:$scheme" = gnome:dark ]; then
     requires /usr/bin/xcompmgr
     xcompmgr >"$workdir/xcompmgr.log" 2>&1 &
     session_track $!
@@ -126,6 +144,21 @@ portal_says() {
 appearance() {
     [ "$1" = dark ] && echo "uint32 1" || echo "uint32 0"
 }
+# What the portal and GNOME's settings daemon say under a setting of accessibility: the text
+# scaling factor, the contrast, and the resolution X11 programs are handed (96 times the factor).
+factor_of() { [ "$1" = largetext ] && echo 1.25 || echo 1.0; }
+contrast_of() { [ "$1" = contrast ] && echo "uint32 1" || echo "uint32 0"; }
+dpi_of() { [ "$1" = largetext ] && echo 120 || echo 96; }
+xft_dpi() {
+    [ "$(xrdb -query 2>/dev/null | awk '$1 == "Xft.dpi:" { print $2 }')" = "$1" ]
+}
+# The portal and the settings daemon say the setting SETTING (and the scheme SCHEME).
+gnome_says() {
+    portal_says org.freedesktop.appearance color-scheme "$(appearance "$1")" &&
+        portal_says org.gnome.desktop.interface text-scaling-factor "<$(factor_of "$2")>" &&
+        portal_says org.freedesktop.appearance contrast "$(contrast_of "$2")" &&
+        xft_dpi "$(dpi_of "$2")"
+}
 
 # A session bus with the accessibility bus on it, and on GNOME the desktop portal, all with the
 # home and the settings that plorvik gets.
@@ -135,6 +168,11 @@ in_home=(env "${home_env[@]}" "${session_env[@]}")
 "${in_home[@]}" /usr/libexec/at-spi-bus-launcher --launch-immediately >"$workdir/atspi.log" 2>&1 &
 session_track $!
 if [ "$desktop" = gnome ]; then
+    # GNOME's settings daemon hands X11 programs their settings (XSETTINGS, and Xft.dpi among the
+    # X resources) as a GNOME session does: GTK then lays text out at its exact size, and Large
+    # Text reaches Qt as a resolution of 120.
+    "${in_home[@]}" /usr/libexec/gsd-xsettings >"$workdir/gsd-xsettings.log" 2>&1 &
+    session_track $!
     # The gtk backend on the bus before the portal starts: else the portal, not finding it, has
     # the bus start another one, without the session's settings, which answers "no preference".
     "${in_home[@]}" /usr/libexec/xdg-desktop-portal-gtk >"$workdir/portal-gtk.log" 2>&1 &
@@ -151,6 +189,8 @@ if [ "$desktop" = gnome ]; then
         fail "the desktop portal does not answer color-scheme with $(appearance "$scheme"): $(tail -n 3 "$workdir/portal.log")"
     wait_for "$deadline" portal_says org.gnome.desktop.interface font-name "Cantarell 11" ||
         fail "the desktop portal does not answer font-name with 'Cantarell 11'"
+    wait_for "$deadline" gnome_says "$scheme" "$setting" ||
+        fail "GNOME does not say $setting: the portal's text-scaling-factor, contrast, and $(xrdb -query | grep Xft.dpi); $(tail -n 3 "$workdir/gsd-xsettings.log")"
 fi
 plorvik_env=("${session_env[@]}" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 GTK_A11Y=atspi)
 
@@ -294,14 +334,19 @@ done
 # Kept and shown beside zenity's stacked buttons; not compared.
 [ "$desktop" = gnome ] && own three-buttons alt+F4
 
-# The user switches the desktop to the other scheme while plorvik runs, as the desktop's settings
-# do it: GNOME's through gsettings, which the portal announces; Plasma's by writing kdeglobals and
-# telling every program that the palette changed.
-[ "$scheme" = dark ] && other=light || other=dark
-write_settings "$other"
+# The user switches the desktop to the other scheme while plorvik runs, or turns Large Text or
+# High Contrast off, as the desktop's settings do it: GNOME's through gsettings, which the portal
+# and the settings daemon announce; Plasma's by writing kdeglobals and telling every program that
+# the palette changed.
+if [ "$setting" = normal ]; then
+    [ "$scheme" = dark ] && other=light || other=dark
+else
+    other=$scheme
+fi
+write_settings "$other" normal
 if [ "$desktop" = gnome ]; then
-    wait_for "$deadline" portal_says org.freedesktop.appearance color-scheme "$(appearance "$other")" ||
-        fail "the desktop portal did not announce the switch to $other"
+    wait_for "$deadline" gnome_says "$other" normal ||
+        fail "GNOME did not announce the switch to $other, with Large Text and High Contrast off"
 else
     dbus-send --session --type=signal /KGlobalSettings org.kde.KGlobalSettings.notifyChange \
         int32:0 int32:0
@@ -321,6 +366,9 @@ main_switched() {
 }
 wait_for "$deadline" main_switched ||
     failures+=("after the switch to $other, the main window kept its background")
+read -r _ _ w h < <(client_geometry "$main")
+[ "$w $h" = "$CLIENT_SIZE" ] ||
+    failures+=("after the switch, the main window's client area is $w x $h, not $CLIENT_SIZE")
 own switched close
 measure switched "${compare[@]}"
 

@@ -8,7 +8,8 @@ usage: look_measure.py REFERENCE.png PLORVIK.png [--buttons] [--same-rasteriser]
   --buttons: compare the buttons' faces and icons too
   --same-rasteriser: compare the text's very pixels (both drawn by Qt)
   --alert: compare the layout of GNOME's alert dialog box by box (the window, the heading, the
-  icon, the text and each button), and the whole dialog's pixels by their structural similarity
+  icon, the text and each button), the colours across its edge and a button's, and the whole
+  dialog's pixels by their structural similarity
 Prints what it measured; exits 1 with a line for each mismatch.
 
 Only the client area is measured, a margin of 8 px off each side (GTK 4 draws a border of its
@@ -56,6 +57,10 @@ BOX_TOLERANCE = 3
 # differ); Fusion's message box in GNOME's colours, as plorvik drew it before, scored 0.67 against
 # zenity's; the row of buttons 8 px too low, 0.91 (which the boxes catch as well).
 SSIM_MIN = 0.93
+# How many pixels of an edge are compared, colour by colour: GTK's edge round a dialog where no
+# compositor runs (a line, a gap of three and the dialog's border) and a pixel inside it; high
+# contrast's darker edge and its outline round each button show there.
+EDGE_DEPTH = 6
 
 
 def load(path, crop=None, size=None):
@@ -238,6 +243,31 @@ def ssim(a, b):
     return sum(scores) / len(scores)
 
 
+def edges(path, boxes):
+    """The colours across the dialog's own edge, from its left side inwards, and across the edge
+    of its first button, from just outside it inwards, both along the row through the middle of
+    that button: where high contrast draws its outlines and darker edges."""
+    w, h, px = load(path)
+    # the buttons are the boxes of the last band, the first of them the leftmost
+    x, y, bw, bh = next(box for box in boxes if box[1] == boxes[-1][1])
+    row = px[y + bh // 2]
+    return row[:EDGE_DEPTH], row[max(x - 2, 0):x + EDGE_DEPTH - 2]
+
+
+def compare_edges(reference, rboxes, plorvik, pboxes):
+    if not rboxes or not pboxes:
+        return []
+    failures = []
+    for what, ours, theirs in zip(("the dialog's edge", "a button's edge"),
+                                  edges(plorvik, pboxes), edges(reference, rboxes)):
+        print(f"{what}: {' '.join(map(hexof, theirs))} (the desktop's), "
+              f"{' '.join(map(hexof, ours))} (plorvik's)")
+        if any(diff(a, b) > COLOUR_TOLERANCE for a, b in zip(ours, theirs)):
+            failures.append(f"{what} drawn {' '.join(map(hexof, ours))} from outside in, the "
+                            f"desktop's {' '.join(map(hexof, theirs))}")
+    return failures
+
+
 def compare_alerts(reference, plorvik):
     failures = []
     (rsize, rboxes), (psize, pboxes) = alert_boxes(reference), alert_boxes(plorvik)
@@ -253,6 +283,7 @@ def compare_alerts(reference, plorvik):
             if any(abs(u - v) > BOX_TOLERANCE for u, v in zip(r, p)):
                 failures.append(f"box {number} from the top at {p}, the desktop's at {r} (x, y, "
                                 f"width, height; at most {BOX_TOLERANCE} px apart)")
+    failures += compare_edges(reference, rboxes, plorvik, pboxes)
     similarity = ssim(grey(reference), grey(plorvik))
     print(f"structural similarity {similarity:.3f}")
     if similarity < SSIM_MIN:
