@@ -27,12 +27,13 @@ using Rgb = std::uint32_t;
 
 struct Colours
 {
-    Rgb window; // the dialog's background
-    Rgb text;   // its text and a symbolic icon
-    Rgb button; // a button's face
-    Rgb view;   // a text view's background
-    Rgb accent; // the selection
-    Rgb focus;  // the focus ring over a button's face
+    Rgb window;     // the dialog's background
+    Rgb text;       // its text and a symbolic icon
+    Rgb button;     // a button's face
+    Rgb view;       // a text view's background
+    Rgb accent;     // the selection
+    Rgb focus;      // the focus ring over a button's face: its outer pixels
+    Rgb focusInner; // its inner pixels, which high contrast draws in another shade
     // The edge GTK draws around a window where no compositor runs: a line, a gap of three
     // pixels, and the dialog's own border.
     Rgb edge;

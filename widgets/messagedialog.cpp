@@ -129,11 +129,18 @@ protected:
             painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5, radius - 0.5);
         }
         if (focusShown && hasFocus()) {
-            const qreal half = shape.focusWidth / 2.0;
-            painter.setPen(QPen(colourOf(colours.focus), shape.focusWidth));
             painter.setBrush(Qt::NoBrush);
-            painter.drawRoundedRect(box.adjusted(half, half, -half, -half), radius - half,
-                                    radius - half);
+            // One ring as wide as the focus ring, or its outer and inner pixels in two shades.
+            const bool shaded = colours.focusInner != colours.focus;
+            const int rings = shaded ? shape.focusWidth : 1;
+            const qreal width = static_cast<qreal>(shape.focusWidth) / rings;
+            for (int ring = 0; ring < rings; ++ring) {
+                const qreal inset = width * (ring + 0.5);
+                painter.setPen(
+                    QPen(colourOf(ring == 0 ? colours.focus : colours.focusInner), width));
+                painter.drawRoundedRect(box.adjusted(inset, inset, -inset, -inset), radius - inset,
+                                        radius - inset);
+            }
         }
         painter.setPen(colourOf(colours.text));
         painter.drawText(rect(),

@@ -216,6 +216,14 @@ shoot() {
     wait_for "$deadline" settled "$1" "$file" || fail "$2: the window did not settle to one picture"
 }
 
+# On GNOME, the confirmation once Tab has moved the focus between its buttons, which shows the
+# focus ring: kept as look-LOOK-focus-{desktop,plorvik}.png.
+focus_moved() {
+    [ "$desktop:$2" = gnome:confirmation ] || return 0
+    key "$1" Tab
+    shoot "$1" "look-$look-focus-$3"
+}
+
 # What each case shows: plorvik's caption of the kind, and its buttons as rows of the three
 # columns (0 OK, 2 Yes, 3 No, 6 Ignore), which the desktop's tool is asked for in its own terms.
 # zenity stands its cancel button on the left: asked for "Yes" there and "No" as its OK, it reads
@@ -252,6 +260,7 @@ reference() {
     id=$(await_window "$title")
     wait_for "$deadline" is_viewable "$id" || fail "$title: not viewable"
     shoot "$id" "look-$look-$name-desktop"
+    focus_moved "$id" "$name" desktop
     kill "$pid"
     wait_for "$deadline" is_gone "$id" || fail "$title stayed open"
 }
@@ -271,6 +280,7 @@ own() {
     dialog=$(create_by_click "$main" "$title")
     wait_for "$deadline" is_viewable "$dialog" || fail "$title: not viewable"
     shoot "$dialog" "look-$look-$name-plorvik"
+    focus_moved "$dialog" "$name" plorvik
     # Whatever it looks like, it is the same message: titled exactly, modal, on top, off the
     # taskbar, centred, with the focus; on GNOME without the window manager's title bar.
     [ "$(title_of "$dialog")" = "$title" ] || failures+=("$name: titled '$(title_of "$dialog")'")
@@ -331,6 +341,12 @@ for name in warning error confirmation; do
     own "$name"
     measure "$name" "${compare[@]}"
 done
+if [ "$desktop" = gnome ]; then
+    echo "focus:"
+    /usr/bin/python3 "$here/look_measure.py" --focus "$ARTIFACTS/look-$look-focus-desktop.png" \
+        "$ARTIFACTS/look-$look-focus-plorvik.png" 2>"$workdir/measure.err" ||
+        mapfile -t -O "${#failures[@]}" failures < <(sed "s/^FAIL: /focus: /" "$workdir/measure.err")
+fi
 # Kept and shown beside zenity's stacked buttons; not compared.
 [ "$desktop" = gnome ] && own three-buttons alt+F4
 

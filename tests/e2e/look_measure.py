@@ -5,6 +5,8 @@ plorvik's looks like the desktop's: background, text colour, font, icon and butt
 usage: look_measure.py REFERENCE.png PLORVIK.png [--buttons] [--same-rasteriser] [--alert]
        look_measure.py --same-background WINDOW.png REFERENCE.png   (exits 0 where the two
        backgrounds agree)
+       look_measure.py --focus REFERENCE.png PLORVIK.png   (GNOME's alert with a button's focus
+       ring shown: the ring's colours across that button's edge)
   --buttons: compare the buttons' faces and icons too
   --same-rasteriser: compare the text's very pixels (both drawn by Qt)
   --alert: compare the layout of GNOME's alert dialog box by box (the window, the heading, the
@@ -268,6 +270,26 @@ def compare_edges(reference, rboxes, plorvik, pboxes):
     return failures
 
 
+def focus_ring(path):
+    """The colours across the edge of the button that shows the focus ring (the bluest), along
+    the row through its middle, from just outside it inwards."""
+    w, h, px = load(path)
+    _, boxes = alert_boxes(path)
+    buttons = [box for box in boxes if box[1] == boxes[-1][1]]
+    profiles = [px[y + bh // 2][max(x - 2, 0):x + EDGE_DEPTH - 2] for x, y, bw, bh in buttons]
+    return max(profiles, key=lambda profile: profile[2][2] - profile[2][0])
+
+
+def compare_focus(reference, plorvik):
+    theirs, ours = focus_ring(reference), focus_ring(plorvik)
+    print(f"focus ring: {' '.join(map(hexof, theirs))} (the desktop's), "
+          f"{' '.join(map(hexof, ours))} (plorvik's)")
+    if any(diff(a, b) > COLOUR_TOLERANCE for a, b in zip(ours, theirs)):
+        return [f"the focused button's edge drawn {' '.join(map(hexof, ours))} from outside in, "
+                f"the desktop's {' '.join(map(hexof, theirs))}"]
+    return []
+
+
 def compare_alerts(reference, plorvik):
     failures = []
     (rsize, rboxes), (psize, pboxes) = alert_boxes(reference), alert_boxes(plorvik)
@@ -298,6 +320,11 @@ def background(path):
 
 
 def main():
+    if sys.argv[1] == "--focus":
+        failures = compare_focus(sys.argv[2], sys.argv[3])
+        for failure in failures:
+            print("FAIL: " + failure, file=sys.stderr)
+        sys.exit(1 if failures else 0)
     if sys.argv[1] == "--same-background":
         window, reference = background(sys.argv[2]), background(sys.argv[3])
         print(f"background {hexof(window)}, the desktop's {hexof(reference)}")
