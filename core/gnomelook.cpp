@@ -4,11 +4,13 @@
 #include "core/fontname.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <vector>
 
 namespace gnome {
@@ -71,6 +73,9 @@ constexpr Colours kDarkHighContrast{.window = 0x36363a,
                                     .buttonOutline = 0xa5a5a7,
                                     .windowOutline = 0x727275};
 
+// libadwaita 1.8's outline round a dark dialog: the text's white at 7 % over the background.
+constexpr Rgb kDarkOutlineFrom1_8 = 0x444448;
+
 // libadwaita's alert dialog as zenity 4 shows it in a GNOME session (under GNOME's settings
 // daemon, which has GTK lay text out at its exact size), measured on its screenshots.
 constexpr AlertShape kAlert{
@@ -117,7 +122,24 @@ double pixelsOf(double points, double textScaling)
 
 } // namespace
 
-Look decide(const Interface &said)
+Adwaita adwaitaOf(const QString &library)
+{
+    QFile file(library);
+    if (!file.open(QIODevice::ReadOnly) || file.size() <= 0)
+        return Adwaita::Before1_8;
+    const uchar *bytes = file.map(0, file.size());
+    if (!bytes)
+        return Adwaita::Before1_8;
+    // A name in the table of the functions it exports, ended by its zero.
+    static constexpr std::string_view kSince1_8{"adw_shortcuts_dialog_new\0", 25};
+    const std::string_view whole(reinterpret_cast<const char *>(bytes),
+                                 static_cast<std::size_t>(file.size()));
+    const bool found = whole.find(kSince1_8) != std::string_view::npos;
+    file.unmap(const_cast<uchar *>(bytes));
+    return found ? Adwaita::From1_8 : Adwaita::Before1_8;
+}
+
+Look decide(const Interface &said, Adwaita adwaita)
 {
     Look look;
     look.dark = said.colorScheme == 1;
@@ -126,6 +148,11 @@ Look decide(const Interface &said)
         look.colours = look.dark ? kDarkHighContrast : kLightHighContrast;
     else
         look.colours = look.dark ? kDark : kLight;
+    // From 1.8 on a dark dialog has a faint light outline where a compositor runs, and high
+    // contrast draws none.
+    if (adwaita == Adwaita::From1_8 && look.dark)
+        look.colours.windowOutline =
+            look.highContrast ? std::nullopt : std::optional<Rgb>(kDarkOutlineFrom1_8);
     const double scaling = textScalingOf(said.textScaling);
     if (const auto font = parseFontName(said.fontName)) {
         look.fontFamily = font->family;

@@ -95,9 +95,18 @@ struct Look
 std::optional<QString> iconName(const QString &theme, const QString &name,
                                 const QStringList &searchPaths);
 
-// The look for what GNOME says. Sizes are in pixels at 96 dots an inch: GNOME's display scale
-// lies outside them.
-Look decide(const Interface &said);
+// The libadwaita that draws GNOME's own dialogs, whose edges change between its releases: 1.7
+// (GNOME 48, Debian 13), or 1.8 and later (GNOME 49 on; Debian testing has 1.10), which outlines a
+// dark dialog and no longer a dark one in high contrast.
+enum class Adwaita { Before1_8, From1_8 };
+
+// Which libadwaita the library file at this path is, read from the functions it offers, without
+// loading it: 1.8 brought the shortcuts dialog. Before 1.8 where there is no such file.
+Adwaita adwaitaOf(const QString &library);
+
+// The look for what GNOME says, as the given libadwaita draws it. Sizes are in pixels at 96 dots
+// an inch: GNOME's display scale lies outside them.
+Look decide(const Interface &said, Adwaita adwaita = Adwaita::Before1_8);
 
 // The colour at the given strength (0 to 1) over another, as CSS's alpha blends it.
 Rgb blend(Rgb colour, double strength, Rgb over);

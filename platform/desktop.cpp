@@ -6,6 +6,7 @@
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QGuiApplication>
+#include <QLibraryInfo>
 #include <QMap>
 #include <QObject>
 #include <QVariantMap>
@@ -75,6 +76,12 @@ private:
 };
 
 } // namespace
+
+gnome::Adwaita installedAdwaita()
+{
+    return gnome::adwaitaOf(QLibraryInfo::path(QLibraryInfo::LibrariesPath) +
+                            QLatin1String("/libadwaita-1.so.0"));
+}
 
 void followGnomeScale()
 {

@@ -19,6 +19,10 @@ namespace platform {
 // at start: the look tests (gnome_light, gnome_dark) tell, run with this taken out.
 std::optional<gnome::Interface> readGnomeInterface();
 
+// The libadwaita installed beside Qt's own libraries, which GNOME's own dialogs are drawn with;
+// before 1.8 where there is none.
+gnome::Adwaita installedAdwaita();
+
 // On GNOME, before the application object is made: windows take GNOME's own display scale, a
 // whole factor. GNOME hands X11 programs its display scale times its text scaling factor as one
 // resolution (Xft.dpi 120 for Large Text at scale 1), which Qt would take as a scale of the whole

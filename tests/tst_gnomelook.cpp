@@ -17,6 +17,10 @@ private slots:
     void blend();
     void iconName_data();
     void iconName();
+    void adwaitaEdges_data();
+    void adwaitaEdges();
+    void adwaitaOf_data();
+    void adwaitaOf();
 
 private:
     QTemporaryDir m_themes;
@@ -231,4 +235,72 @@ void TestGnomeLook::iconName()
 }
 
 QTEST_APPLESS_MAIN(TestGnomeLook)
+// The dialog's outline where a compositor runs, as each libadwaita draws it.
+void TestGnomeLook::adwaitaEdges_data()
+{
+    QTest::addColumn<bool>("from1_8");
+    QTest::addColumn<uint>("colorScheme");
+    QTest::addColumn<uint>("contrast");
+    QTest::addColumn<uint>("outline"); // 0 for none
+    QTest::newRow("1.7, light") << false << 2u << 0u << 0u;
+    QTest::newRow("1.7, dark") << false << 1u << 0u << 0u;
+    QTest::newRow("1.7, dark, high contrast") << false << 1u << 1u << 0x727275u;
+    QTest::newRow("1.8, light") << true << 2u << 0u << 0u;
+    QTest::newRow("1.8, light, high contrast") << true << 2u << 1u << 0u;
+    QTest::newRow("1.8, dark") << true << 1u << 0u << 0x444448u;
+    QTest::newRow("1.8, dark, high contrast") << true << 1u << 1u << 0u;
+}
+
+void TestGnomeLook::adwaitaEdges()
+{
+    QFETCH(bool, from1_8);
+    QFETCH(uint, colorScheme);
+    QFETCH(uint, contrast);
+    QFETCH(uint, outline);
+    gnome::Interface said;
+    said.colorScheme = colorScheme;
+    said.contrast = contrast;
+    const gnome::Look look =
+        gnome::decide(said, from1_8 ? gnome::Adwaita::From1_8 : gnome::Adwaita::Before1_8);
+    QCOMPARE(look.colours.windowOutline.value_or(0), outline);
+    // Nothing else of the edge changes.
+    QCOMPARE(look.colours.border, gnome::decide(said).colours.border);
+}
+
+// The library's release read from the names it exports, which a file holds in its table of
+// names, each ended by a zero.
+void TestGnomeLook::adwaitaOf_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<bool>("from1_8");
+    // The bytes of a literal, its zeros inside included.
+    const auto bytes = [](const auto &literal) {
+        return QByteArray(literal, static_cast<qsizetype>(sizeof(literal) - 1));
+    };
+    QTest::newRow("1.8's shortcuts dialog")
+        << bytes("\x7f"
+                 "ELF\0adw_init\0adw_shortcuts_dialog_new\0adw_wrap_box_new\0")
+        << true;
+    QTest::newRow("1.7's names") << bytes("\x7f"
+                                          "ELF\0adw_init\0adw_toggle_group_new\0")
+                                 << false;
+    QTest::newRow("a longer name that begins alike")
+        << bytes("adw_shortcuts_dialog_new_for_window\0") << false;
+    QTest::newRow("an empty file") << QByteArray() << false;
+}
+
+void TestGnomeLook::adwaitaOf()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(bool, from1_8);
+    const QString path = m_themes.filePath(QStringLiteral("libadwaita-1.so.0"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(contents), contents.size());
+    file.close();
+    QCOMPARE(gnome::adwaitaOf(path) == gnome::Adwaita::From1_8, from1_8);
+    QCOMPARE(gnome::adwaitaOf(m_themes.filePath(QStringLiteral("none.so"))),
+             gnome::Adwaita::Before1_8);
+}
+
 #include "tst_gnomelook.moc"

@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
@@ -35,6 +37,8 @@ private slots:
     void fixedMetricsForEveryControl();
     void buttonIconsAsTheDesktops_data();
     void buttonIconsAsTheDesktops();
+    void fixedFontInPixels();
+    void weightsDrawn();
 };
 
 void TestLook::initTestCase()
@@ -71,6 +75,37 @@ void TestLook::fixedMetricsForEveryControl()
              QApplication::palette().color(QPalette::Button));
     QWidget other;
     QCOMPARE(drawnBy(other), QStringLiteral("windows"));
+}
+
+// The fixed form's font keeps the size in pixels that its size in points has at 96 dots an
+// inch, so that a desktop's larger text (GNOME's Large Text, a resolution of 120) cannot grow it.
+void TestLook::fixedFontInPixels()
+{
+    QWidget form;
+    QFont font(QStringLiteral("Liberation Sans Narrow"));
+    font.setPointSize(8);
+    form.setFont(font);
+    auto *label = new QLabel(QStringLiteral("Custom Message Caption"), &form);
+    widgets::keepFixedMetrics(&form);
+    QCOMPARE(form.font().pixelSize(), 11);
+    QCOMPARE(label->font().pixelSize(), 11);
+}
+
+// A font at a weight is drawn at that weight: extra bold wider than bold, bold wider than the
+// regular, Cantarell's named instances of its variable font among them.
+void TestLook::weightsDrawn()
+{
+    const QString family = QStringLiteral("Cantarell");
+    if (!QFontDatabase::hasFamily(family))
+        QSKIP("Cantarell is not installed (fonts-cantarell)");
+    QFont font(family);
+    font.setPixelSize(19);
+    const QString caption = QStringLiteral("Confirm");
+    const auto advance = [&](int weight) {
+        return QFontMetricsF(widgets::weighted(font, weight)).horizontalAdvance(caption);
+    };
+    QVERIFY2(advance(400) < advance(700), qPrintable(QString::number(advance(700))));
+    QVERIFY2(advance(700) < advance(800), qPrintable(QString::number(advance(800))));
 }
 
 void TestLook::buttonIconsAsTheDesktops_data()

@@ -4,6 +4,7 @@
 #include "platform/desktop.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QIcon>
 #include <QPalette>
 #include <QProxyStyle>
@@ -180,6 +181,27 @@ QFont fontOfPixels(const QString &family, double pixels)
     return font;
 }
 
+QFont weighted(QFont font, int weight)
+{
+    font.setWeight(static_cast<QFont::Weight>(weight));
+#if QT_VERSION >= QT_VERSION_CHECK(6, 7, 0)
+    // WORKAROUND: Qt 6.11 (Debian testing) draws the named instances fontconfig lists for a
+    // variable font (Cantarell's "Bold", "Extra Bold") as the font's default instance made bolder
+    // by hand, as narrow as the regular; asked through the font's weight axis, it draws the
+    // instance itself. A family that is no variable font has no such axis and draws the regular
+    // there: of the two, the heavier, which is the wider, is the weight. Can go once every
+    // supported Qt draws a named instance (tst_look tells).
+    QFont axis = font;
+    axis.setWeight(QFont::Normal);
+    axis.setVariableAxis(QFont::Tag("wght"), static_cast<float>(weight));
+    const QString sample = QStringLiteral("Confirm");
+    if (QFontMetricsF(axis).horizontalAdvance(sample) >
+        QFontMetricsF(font).horizontalAdvance(sample))
+        return axis;
+#endif
+    return font;
+}
+
 const gnome::Look *gnomeLook()
 {
     const auto *look = dynamic_cast<const Look *>(QApplication::style());
@@ -219,12 +241,15 @@ void applyLook(QApplication &app)
         return;
     Look *look = installLook(app);
     if (auto said = platform::readGnomeInterface()) {
-        applyGnome(*look, gnome::decide(*said));
-        // A message made after the user switches between light and dark, or changes the font
-        // or the icon theme, comes in the new look, as a zenity started then would.
-        platform::watchGnomeInterface(look, std::move(*said), [look](const gnome::Interface &now) {
-            applyGnome(*look, gnome::decide(now));
-        });
+        const gnome::Adwaita adwaita = platform::installedAdwaita();
+        applyGnome(*look, gnome::decide(*said, adwaita));
+        // A message made after the user switches between light and dark, changes the font, the
+        // icon theme, the text's size or the contrast, comes in the new look, as a zenity
+        // started then would.
+        platform::watchGnomeInterface(look, std::move(*said),
+                                      [look, adwaita](const gnome::Interface &now) {
+                                          applyGnome(*look, gnome::decide(now, adwaita));
+                                      });
     }
 }
 

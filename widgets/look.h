@@ -29,6 +29,9 @@ void keepFixedMetrics(QWidget *form);
 // nothing elsewhere.
 const gnome::Look *gnomeLook();
 
+// The font at a CSS weight (700 bold, 800 extra bold), as it is drawn at that weight.
+QFont weighted(QFont font, int weight);
+
 // A font of the family at a size in pixels that may have a fraction, laid out as GTK lays out
 // text of that size.
 QFont fontOfPixels(const QString &family, double pixels);

@@ -88,9 +88,7 @@ public:
     AlertButton(const QString &text, const gnome::Look &look, QWidget *parent)
         : QPushButton(text, parent), m_look(look)
     {
-        QFont bold = font();
-        bold.setWeight(QFont::Bold);
-        setFont(bold);
+        setFont(weighted(font(), QFont::Bold));
         setAttribute(Qt::WA_Hover);
     }
 
@@ -286,13 +284,10 @@ void MessageDialog::layOutAsAlert(const gnome::Look &look, TMessageKind kind)
 
     // The heading wraps at the dialog's width: for the text's room, at the narrowest dialog,
     // where it takes the most lines; then at the width the dialog takes.
-    const QFont headingFont = [&] {
-        QFont font = fontOfPixels(look.fontFamily.isEmpty() ? QApplication::font().family()
-                                                            : look.fontFamily,
-                                  look.headingPixels);
-        font.setWeight(static_cast<QFont::Weight>(look.headingWeight));
-        return font;
-    }();
+    const QFont headingFont = weighted(
+        fontOfPixels(look.fontFamily.isEmpty() ? QApplication::font().family() : look.fontFamily,
+                     look.headingPixels),
+        look.headingWeight);
     const QFontMetrics headingMetrics(headingFont);
     const auto keepHeadingRoom = [&](int dialogWidth) {
         if (!headingRoom)
