@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -134,7 +135,8 @@ Adwaita adwaitaOf(const QString &library)
     static constexpr std::string_view kSince1_8{"adw_shortcuts_dialog_new\0", 25};
     const std::string_view whole(reinterpret_cast<const char *>(bytes),
                                  static_cast<std::size_t>(file.size()));
-    const bool found = whole.find(kSince1_8) != std::string_view::npos;
+    const std::boyer_moore_horspool_searcher search(kSince1_8.begin(), kSince1_8.end());
+    const bool found = std::search(whole.begin(), whole.end(), search) != whole.end();
     file.unmap(const_cast<uchar *>(bytes));
     return found ? Adwaita::From1_8 : Adwaita::Before1_8;
 }
