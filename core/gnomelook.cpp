@@ -46,33 +46,42 @@ constexpr Colours kDark{.window = 0x36363a,
                         .border = 0x545457,
                         .buttonOutline = std::nullopt,
                         .windowOutline = std::nullopt};
-// libadwaita's high-contrast style: the same faces, a darker edge, an outline round each button
-// and a stronger focus ring in two shades; in the dark, a light outline round the dialog where a
-// compositor runs.
-constexpr Colours kLightHighContrast{.window = 0xfafafb,
-                                     .text = 0x323237,
-                                     .button = 0xe6e6e7,
-                                     .view = 0xffffff,
-                                     .accent = 0x3584e4,
-                                     .focus = 0x1f69b4,
-                                     .focusInner = 0x317bc6,
-                                     .edge = 0x99999b,
-                                     .gap = 0xffffff,
-                                     .border = 0x969699,
-                                     .buttonOutline = 0x8a8a8d,
-                                     .windowOutline = std::nullopt};
-constexpr Colours kDarkHighContrast{.window = 0x36363a,
-                                    .text = 0xffffff,
-                                    .button = 0x4a4a4e,
-                                    .view = 0x1d1d20,
-                                    .accent = 0x3584e4,
-                                    .focus = 0x88c8ff,
-                                    .focusInner = 0x76b6ff,
-                                    .edge = 0x969698,
-                                    .gap = 0x2e2e32,
-                                    .border = 0x9a9a9c,
-                                    .buttonOutline = 0xa5a5a7,
-                                    .windowOutline = 0x727275};
+// libadwaita's high-contrast style: the same faces and gaps, with stronger lines: a darker edge,
+// an outline round each button and a focus ring in two shades; in the dark, a light outline round
+// the dialog where a compositor runs.
+struct Lines
+{
+    Rgb focus;
+    Rgb focusInner;
+    Rgb edge;
+    Rgb border;
+    Rgb buttonOutline;
+    std::optional<Rgb> windowOutline;
+};
+
+constexpr Colours withLines(Colours colours, const Lines &lines)
+{
+    colours.focus = lines.focus;
+    colours.focusInner = lines.focusInner;
+    colours.edge = lines.edge;
+    colours.border = lines.border;
+    colours.buttonOutline = lines.buttonOutline;
+    colours.windowOutline = lines.windowOutline;
+    return colours;
+}
+
+constexpr Colours kLightHighContrast = withLines(kLight, {.focus = 0x1f69b4,
+                                                          .focusInner = 0x317bc6,
+                                                          .edge = 0x99999b,
+                                                          .border = 0x969699,
+                                                          .buttonOutline = 0x8a8a8d,
+                                                          .windowOutline = std::nullopt});
+constexpr Colours kDarkHighContrast = withLines(kDark, {.focus = 0x88c8ff,
+                                                        .focusInner = 0x76b6ff,
+                                                        .edge = 0x969698,
+                                                        .border = 0x9a9a9c,
+                                                        .buttonOutline = 0xa5a5a7,
+                                                        .windowOutline = 0x727275});
 
 // libadwaita 1.8's outline round a dark dialog: the text's white at 7 % over the background.
 constexpr Rgb kDarkOutlineFrom1_8 = 0x444448;
