@@ -294,6 +294,8 @@ void Placement::hideInPlace(QWidget *window)
     Placed &state = placed(window);
     state.hiddenFrameMargins = visibleFrameOf(window);
     state.hiddenFrame = window->geometry().marginsAdded(state.hiddenFrameMargins);
+    state.hiddenClient = window->geometry().topLeft();
+    state.hiddenClientSaid = m_system.clientPosition(window);
     state.centreWhenFramed = false;
     window->hide();
 }
@@ -313,8 +315,12 @@ void Placement::showInPlace(QWidget *window)
     if (clientAt)
         window->setGeometry(QRect(*clientAt, window->size()));
     window->show();
+    // Back where it stood, it is to stand where the window system said it stood; put elsewhere
+    // (a monitor gone meanwhile), where it is put, in Qt's terms, which are all there are then.
     if (clientAt)
-        m_system.placeOnceMapped(window, *clientAt);
+        m_system.placeOnceMapped(window, *clientAt == state.hiddenClient
+                                             ? state.hiddenClientSaid.value_or(*clientAt)
+                                             : *clientAt);
 }
 
 } // namespace platform

@@ -53,6 +53,10 @@ private:
         bool framed = false;     // the window manager has framed it since then
         std::optional<QRect> hiddenFrame; // where its frame stood when it was hidden
         QMargins hiddenFrameMargins;
+        // Where its client area stood then: as Qt had it, and as the window system said (icewm
+        // tells Qt a place a title bar's height off)
+        QPoint hiddenClient;
+        std::optional<QPoint> hiddenClientSaid;
     };
 
     Placed &placed(QWidget *window);

@@ -58,8 +58,10 @@ public:
     // lives; a later call replaces an earlier one.
     virtual void onFramed(std::function<void(QWidget *)> framed) = 0;
 
-    // The window, just shown, is to stand with its client area here: where a window manager puts
-    // a window that is being mapped elsewhere than it asks to be, it is put here again.
+    // The window, just shown, is to stand with its client area here, as clientPosition() says
+    // where a window stands: where a window manager puts a window that is being mapped elsewhere
+    // than it asks to be (by a rule of its own, as awesome places new windows), it is put here
+    // again.
     virtual void placeOnceMapped(QWidget *window, QPoint client) = 0;
 
     // Where the window's client area stands on the screen at this moment, in Qt's pixels, as the

@@ -6,7 +6,7 @@
 #
 # start_desktop NAME exports DISPLAY; when the desktop cannot run on this machine it returns 1
 # and says why in $desktop_unavailable. The names: openbox xfwm4 metacity mutter kwin fluxbox
-# icewm i3 marco kwin-wayland mutter-wayland.
+# icewm i3 awesome marco lxqt kwin-wayland mutter-wayland.
 
 [ -n "${session_dir:-}" ] || { echo "desktops.sh: source scripts/xsession.sh first" >&2; return 1; }
 
@@ -90,6 +90,14 @@ kwin_compositor_settled() {
     grep -q -e "'active': <true>" -e "'compositingPossible': <false>" <<<"$state"
 }
 
+awesome_bar() {
+    local id
+    for id in $(xdotool search --class awesome 2>/dev/null); do
+        xprop -id "$id" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_DOCK && return 0
+    done
+    return 1
+}
+
 start_tint2() {
     desktop_run tint2 tint2
     wait_for 60 panel_reserved || { desktop_unavailable="tint2 reserved no room"; return 1; }
@@ -102,7 +110,8 @@ start_desktop() {
     openbox | metacity | mutter | kwin | marco)
         desktop_missing Xvfb "${name/kwin/kwin_x11}" tint2 ;;
     xfwm4) desktop_missing Xvfb xfwm4 xfce4-panel ;;
-    fluxbox | icewm | i3) desktop_missing Xvfb "$name" ;;
+    lxqt) desktop_missing Xvfb xfwm4 lxqt-panel ;;
+    fluxbox | icewm | i3 | awesome) desktop_missing Xvfb "$name" ;;
     kwin-wayland) desktop_missing kwin_wayland Xwayland ;;
     mutter-wayland) desktop_missing mutter Xwayland ;;
     *) desktop_unavailable="no desktop named $name" ;;
@@ -139,6 +148,16 @@ start_desktop() {
         wait_for 60 panel_reserved ||
             { desktop_unavailable="xfce4-panel reserved no room"; return 1; }
         ;;
+    lxqt)
+        # LXQt as Debian sets it up: its session takes xfwm4 for the window manager (themed as
+        # Breeze there, which changes no behaviour), and lxqt-panel, with LXQt's default panel,
+        # for the taskbar
+        desktop_run xfwm4 xfwm4 --compositor=off
+        await_wm xfwm4 || return 1
+        desktop_run lxqt-panel lxqt-panel
+        wait_for 60 panel_reserved ||
+            { desktop_unavailable="lxqt-panel reserved no room"; return 1; }
+        ;;
     metacity | mutter | kwin | marco)
         case $name in
         metacity) desktop_run metacity metacity ;;
@@ -172,6 +191,13 @@ start_desktop() {
         await_wm icewm || return 1
         wait_for 60 panel_reserved ||
             { desktop_unavailable="icewm's taskbar reserved no room"; return 1; }
+        ;;
+    awesome)
+        # its default configuration, with its own taskbar (a task list in the bar at the top),
+        # which reserves its room by a strut; awesome names no work area
+        desktop_run awesome awesome
+        await_wm awesome || return 1
+        wait_for 60 awesome_bar || { desktop_unavailable="awesome's bar did not appear"; return 1; }
         ;;
     i3)
         # no bar: i3bar shows workspaces, not windows

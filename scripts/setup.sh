@@ -21,10 +21,13 @@ test_packages=(
     # real-window tests: X server, window manager and the tools that drive them
     xvfb xauth openbox xdotool wmctrl x11-utils x11-xserver-utils xclip imagemagick procps
     # the desktop matrix: window managers, their panels, and Wayland compositors with XWayland
-    xfwm4 xfce4-panel metacity mutter kwin-x11 kwin-wayland fluxbox icewm i3-wm tint2 xwayland
+    xfwm4 xfce4-panel metacity mutter kwin-x11 kwin-wayland fluxbox icewm i3-wm awesome tint2
+    xwayland
     # MATE's window manager, which will not start without the settings schemas of MATE's
     # settings daemon
     marco mate-settings-daemon-common
+    # LXQt's panel, beside xfwm4 as Debian's LXQt session runs it
+    lxqt-panel
     # mutter's monitors changed through its display configuration, and kwin's compositor asked
     # after, on the session bus (gdbus)
     libglib2.0-bin

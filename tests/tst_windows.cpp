@@ -34,6 +34,7 @@ private slots:
     void centresAgainUntilMoved();
     void centresInTheWindowSystemsWorkArea();
     void expectedFrame();
+    void showsInPlace_data();
     void showsInPlace();
     void captionAndTaskbar();
     void listedWhileAway_data();
@@ -167,24 +168,50 @@ void TestWindows::expectedFrame()
 
 // A window hidden and shown again comes back where it stood, and the window system is told that
 // is where it must stand once mapped (a window manager that frames without declaring it, i3,
-// would put it elsewhere).
+// would put it elsewhere; one that places windows mapped again by a rule of its own, awesome, as
+// well): where the window system said the window stood then, when that is not where Qt had it.
+void TestWindows::showsInPlace_data()
+{
+    QTest::addColumn<std::optional<QPoint>>("offQt");
+    QTest::addColumn<bool>("monitorGone");
+    QTest::newRow("where Qt has it") << std::optional<QPoint>() << false;
+    QTest::newRow("a title bar off where Qt has it")
+        << std::optional<QPoint>(QPoint(0, -19)) << false;
+    // What the window system said of its old place says nothing of the new one.
+    QTest::newRow("its monitor gone meanwhile") << std::optional<QPoint>(QPoint(0, -19)) << true;
+}
+
 void TestWindows::showsInPlace()
 {
+    QFETCH(std::optional<QPoint>, offQt);
+    QFETCH(bool, monitorGone);
     window->move(130, 90);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     const QRect placed = window->geometry();
+    const QPoint said = placed.topLeft() + offQt.value_or(QPoint());
+    if (offQt)
+        system->positions[window.get()] = said;
 
     windows->hideInPlace(window.get());
     QVERIFY(!window->isVisible());
     QCOMPARE(windows->screenOf(window.get()), QGuiApplication::primaryScreen());
+    // the one monitor left lies left of where the window stood
+    const QRect left(0, 0, 120 + placed.width() / 2, 1000);
+    if (monitorGone)
+        system->nativeMonitors = {{left, left}};
     system->requests.clear();
     windows->showInPlace(window.get());
     QVERIFY(window->isVisible());
-    QCOMPARE(window->geometry(), placed);
+    const QPoint at = monitorGone ? window->geometry().topLeft() : said;
+    if (monitorGone)
+        QVERIFY(left.contains(window->geometry()));
+    else
+        QCOMPARE(window->geometry(), placed);
     QCOMPARE(system->requests,
-             QStringList(
-                 QStringLiteral("placeOnceMapped window %1,%2").arg(placed.x()).arg(placed.y())));
+             QStringList(QStringLiteral("placeOnceMapped window %1,%2").arg(at.x()).arg(at.y())));
+    system->positions.clear();
+    system->nativeMonitors.clear();
 }
 
 // The caption reaches the window manager as given, "[*]" and emptiness included; a window kept

@@ -317,6 +317,11 @@ bool PropertyWatcher::nativeEventFilter(const QByteArray &eventType, void *messa
     if (eventType != "xcb_generic_event_t")
         return false;
     const auto *event = static_cast<const xcb_generic_event_t *>(message);
+    if ((event->response_type & 0x7f) == XCB_MAP_NOTIFY) {
+        if (mapped)
+            mapped(reinterpret_cast<const xcb_map_notify_event_t *>(event)->window);
+        return false;
+    }
     if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
         return false;
     const auto *property = reinterpret_cast<const xcb_property_notify_event_t *>(event);

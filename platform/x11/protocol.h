@@ -109,7 +109,8 @@ private:
 // it, fluxbox offers it and stays silent), and some frame a window only after mapping it without
 // moving it; they announce the frame by setting _NET_FRAME_EXTENTS on the window. A window's
 // state and workspace, and the workspace shown, tell whether a window is out of sight; the root's
-// work area, what room it leaves beside the panels.
+// work area, what room it leaves beside the panels. And when the window manager has mapped a
+// window, it has put it where it stands.
 class PropertyWatcher final : public QAbstractNativeEventFilter
 {
 public:
@@ -118,6 +119,7 @@ public:
     std::function<void(WindowId)> frameDeclared;
     std::function<void(WindowId)> sightChanged; // of this window, or (0) of any
     std::function<void()> workAreaChanged;
+    std::function<void(WindowId)> mapped;
 
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override;
 

@@ -112,6 +112,15 @@ X11WindowSystem::X11WindowSystem(xcb_connection_t *connection)
         if (m_framed)
             m_framed(window);
     };
+    m_watcher->mapped = [this](WindowId id) {
+        const auto found = m_placing.find(id);
+        if (found == m_placing.end())
+            return;
+        const QPoint wanted = found->second;
+        m_placing.erase(found);
+        if (const auto at = m_protocol.positionOf(id); at && *at != wanted)
+            m_protocol.moveTo(id, wanted);
+    };
     m_watcher->sightChanged = [this](WindowId id) {
         if ((id == 0 || QWidget::find(static_cast<WId>(id))) && m_sightChanged)
             m_sightChanged();
@@ -184,12 +193,17 @@ bool X11WindowSystem::showsTransparency()
 
 // A window manager that declares no frames (i3) puts the frame of a window being mapped where
 // the window asks its client area to be: down and right of the place by the frame, each time. A
-// window already mapped it moves as asked. Asked behind Qt's back, so that Qt's idea of where the
-// window stands does not stop the request.
+// window already mapped it moves as asked. Others may put a window that is mapped again by a rule
+// of their own (awesome, where it overlaps no other), found once they have mapped it, and move
+// it as asked then. Asked behind Qt's back, so that Qt's idea of where the window stands does not
+// stop the request.
 void X11WindowSystem::placeOnceMapped(QWidget *window, QPoint client)
 {
+    const QPoint native = client * window->devicePixelRatio();
     if (framesUndeclared())
-        m_protocol.moveTo(idOf(window), client * window->devicePixelRatio());
+        m_protocol.moveTo(idOf(window), native);
+    else
+        m_placing[idOf(window)] = native;
 }
 
 std::optional<QPoint> X11WindowSystem::clientPosition(QWidget *window)

@@ -68,6 +68,8 @@ private:
     // The window manager frames windows of one kind (their window flags) alike: what it said
     // for one, asked or declared, stands for the others, which are not asked about again.
     std::map<int, QMargins> m_framesByKind;
+    // Where windows being mapped again are to stand, in native pixels, until they are mapped.
+    std::map<WindowId, QPoint> m_placing;
     std::function<void(QWidget *)> m_framed;
     std::function<void()> m_sightChanged;
     std::unique_ptr<PropertyWatcher> m_watcher;
