@@ -6,7 +6,7 @@
 #
 # start_desktop NAME exports DISPLAY; when the desktop cannot run on this machine it returns 1
 # and says why in $desktop_unavailable. The names: openbox xfwm4 metacity mutter kwin fluxbox
-# icewm i3 awesome marco lxqt kwin-wayland mutter-wayland.
+# icewm i3 awesome marco lxqt kwin-wayland mutter-wayland labwc.
 
 [ -n "${session_dir:-}" ] || { echo "desktops.sh: source scripts/xsession.sh first" >&2; return 1; }
 
@@ -98,6 +98,10 @@ awesome_bar() {
     return 1
 }
 
+screen_is() {
+    [ "$(xdpyinfo 2>/dev/null | sed -n 's/.*dimensions: *\([0-9]*x[0-9]*\) pixels.*/\1/p')" = "$1x$2" ]
+}
+
 start_tint2() {
     desktop_run tint2 tint2
     wait_for 60 panel_reserved || { desktop_unavailable="tint2 reserved no room"; return 1; }
@@ -114,6 +118,15 @@ start_desktop() {
     fluxbox | icewm | i3 | awesome) desktop_missing Xvfb "$name" ;;
     kwin-wayland) desktop_missing kwin_wayland Xwayland ;;
     mutter-wayland) desktop_missing mutter Xwayland ;;
+    labwc)
+        desktop_missing labwc wlr-randr Xwayland ||
+            # Debian testing's labwc 0.20, headless, hands XTEST's clicks (xdotool's) to X11
+            # windows but none of its keys: the cases drive by the keyboard
+            case $(labwc --version 2>/dev/null | sed -n 's/^labwc \([0-9]*\.[0-9]*\).*/\1/p') in
+            0.[0-8]) ;;
+            *) desktop_unavailable="this labwc ($(labwc --version | head -n 1)), headless, hands X11 windows no XTEST key (xdotool's), only clicks" ;;
+            esac
+        ;;
     *) desktop_unavailable="no desktop named $name" ;;
     esac
     # mutter 50 (Debian testing's) has no X11 backend left: GNOME runs on Wayland only, and
@@ -125,7 +138,7 @@ start_desktop() {
     [ -z "$desktop_unavailable" ] || return 1
     # the session bus starts what it activates (kglobalaccel for kwin) on the X server it knows
     case $name in
-    *-wayland) start_desktop_session && start_wayland_desktop "$name" || return 1 ;;
+    *-wayland | labwc) start_desktop_session && start_wayland_desktop "$name" || return 1 ;;
     *) start_xvfb || { echo "FAIL: Xvfb did not start" >&2; exit 1; }
        start_desktop_session || return 1 ;;
     esac
@@ -215,7 +228,7 @@ start_wayland_desktop() {
     unset DISPLAY WAYLAND_DISPLAY
     # the compositor's own socket, in the desktop's runtime folder, for its Wayland clients
     wayland_socket=plorvik-$$
-    reporter="echo \"\$DISPLAY \$XAUTHORITY\" >'$handed'; exec sleep 100000"
+    reporter="echo \"\$DISPLAY \$XAUTHORITY\" >'$handed.new'; echo \"\$WAYLAND_DISPLAY\" >>'$handed.new'; mv '$handed.new' '$handed'; exec sleep 100000"
     # the screen as outputs of the usual size side by side, where it is wider than one
     local outputs=$((screen_width / monitor_width)) width=$monitor_width count monitors=()
     [ "$outputs" -gt 1 ] || outputs=1 width=$screen_width
@@ -243,13 +256,33 @@ start_wayland_desktop() {
         desktop_run mutter-wayland mutter --headless --wayland "${monitors[@]}" \
             --wayland-display "$wayland_socket" -- sh -c "$reporter"
         ;;
+    labwc)
+        # wlroots' headless backend, its outputs of 1280x720 until set otherwise, drawn without
+        # a GPU; labwc names its own socket
+        desktop_run labwc env WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 \
+            WLR_RENDERER=pixman WLR_HEADLESS_OUTPUTS="$outputs" labwc -s "sh -c '$reporter'"
+        ;;
     esac
     if ! wait_for 60 test -s "$handed"; then
         desktop_unavailable="$name did not start: $(tail -n 3 "$session_dir/$name.log" | tr '\n' ' ')"
         return 1
     fi
-    read -r DISPLAY XAUTHORITY <"$handed"
+    local said_socket
+    { read -r DISPLAY XAUTHORITY && read -r said_socket; } <"$handed"
     export DISPLAY
     [ -z "$XAUTHORITY" ] || export XAUTHORITY
+    if [ "$name" = labwc ]; then
+        wayland_socket=$said_socket
+        # the outputs at the session's size, side by side, as the display settings set them
+        local output x=0
+        for output in $(WAYLAND_DISPLAY=$wayland_socket wlr-randr | sed -n 's/^\(HEADLESS-[0-9]*\) .*/\1/p'); do
+            WAYLAND_DISPLAY=$wayland_socket wlr-randr --output "$output" \
+                --custom-mode "${width}x$screen_height" --pos "$x,0" ||
+                { desktop_unavailable="wlr-randr could not size $output"; return 1; }
+            x=$((x + width))
+        done
+        wait_for 60 screen_is "$screen_width" "$screen_height" ||
+            { desktop_unavailable="labwc's outputs did not take ${screen_width}x$screen_height"; return 1; }
+    fi
     await_wm "$name"
 }

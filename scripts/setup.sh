@@ -63,7 +63,10 @@ if [ "$(. /etc/os-release && echo "${VERSION_ID:-}")" != 12 ]; then
         gnome-settings-daemon
         # kwin_wayland's outputs changed as Plasma's display settings change them, by
         # kscreen-doctor, a Qt program that talks to kwin as a Wayland client
-        kscreen qt6-wayland)
+        kscreen qt6-wayland
+        # labwc (Raspberry Pi OS's desktop) through XWayland, its outputs sized by wlr-randr;
+        # Debian 12 has no labwc
+        labwc wlr-randr)
 fi
 # The benchmark's peers, installed where the release has them (Debian testing has no gxmessage);
 # the benchmark reports the others as absent.

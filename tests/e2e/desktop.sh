@@ -39,12 +39,17 @@ if [ "$desktop" = i3 ]; then
     ! xprop -root _NET_SUPPORTED | grep -q _NET_WM_STATE_SKIP_TASKBAR ||
         fail "i3 offers skip-taskbar now: check it as under the others"
 fi
+check_listed_anyway
+# Off the taskbar for a while, where the desktop offers it.
+stays_off_taskbar() {
+    [ "$listed_anyway" = yes ] || stays_false "$watch_span" on_taskbar "$1"
+}
 
 start_plorvik
 main=$(await_main)
 wait_for "$deadline" has_focus "$main" || fail "no focus at start"
 expect_centred "main window" "$main"
-stays_false "$watch_span" on_taskbar "$main" || fail "main window on the taskbar"
+stays_off_taskbar "$main" || fail "main window on the taskbar"
 placed=$(client_geometry "$main")
 screenshot "$main" "$desktop-main-window"
 
@@ -58,7 +63,7 @@ for ((cycle = 1; cycle <= CYCLES; cycle++)); do
         fail "cycle $cycle: message not focused; the focus is on $(focused_window)"
     if [ "$cycle" = 1 ]; then
         expect_centred message "$dialog"
-        stays_false "$watch_span" on_taskbar "$dialog" || fail "message on the taskbar"
+        stays_off_taskbar "$dialog" || fail "message on the taskbar"
         screenshot "$dialog" "$desktop-message"
     fi
     xdotool key Return
@@ -75,7 +80,7 @@ wait_for "$deadline" titled_count plorvik 2 || fail "no hint"
 hint=$(windows_titled plorvik | grep -vx "$main")
 wait_for "$deadline" has_focus "$hint" || fail "hint not focused"
 wait_for "$deadline" stacked_above "$hint" "$main" || fail "hint under the main window"
-stays_false "$watch_span" on_taskbar "$hint" || fail "hint on the taskbar"
+stays_off_taskbar "$hint" || fail "hint on the taskbar"
 xdotool key Return
 wait_for "$deadline" is_gone "$hint" || fail "Return left the hint open"
 wait_for "$deadline" has_focus "$main" || fail "no focus after the hint"
@@ -86,8 +91,16 @@ session_track $!
 other=$(await_window xmessage)
 xdotool windowactivate --sync "$other"
 wait_for "$deadline" has_focus "$other" || fail "the other application did not take the focus"
-wait_for "$deadline" stacked_above "$main" "$other" ||
-    fail "main window under the other application"
+if [ "$listed_anyway" = yes ]; then
+    # under the other application now: the user brings plorvik's window back to the front first
+    wait_for "$deadline" stacked_above "$other" "$main" ||
+        fail "labwc kept the main window above the other application: check it as elsewhere"
+    xdotool windowactivate --sync "$main"
+    wait_for "$deadline" stacked_above "$main" "$other" || fail "main window not brought to the front"
+else
+    wait_for "$deadline" stacked_above "$main" "$other" ||
+        fail "main window under the other application"
+fi
 dialog=$(create_by_click "$main" Confirm)
 wait_for "$deadline" has_focus "$dialog" || fail "message over the other application not focused"
 wait_for "$deadline" stacked_above "$dialog" "$other" || fail "message under the other application"

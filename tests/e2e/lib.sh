@@ -393,6 +393,22 @@ main_back_at() {
         fail "main window moved: $(client_geometry "$main"), was $1"
 }
 
+# labwc up to 0.8 (Debian 13's) offers X11 windows neither stay-on-top nor skip-taskbar, any
+# program's: there every window is listed and one brought to the front stands above plorvik's.
+# Sets listed_anyway to yes where the desktop offers neither state, as found rather than assumed
+# (labwc 0.20, Debian testing's, offers both); the rest holds as everywhere.
+check_listed_anyway() {
+    listed_anyway=no
+    [ "$desktop" = labwc ] || return 0
+    local offered
+    offered=$(xprop -root _NET_SUPPORTED |
+        { grep -o -e _NET_WM_STATE_SKIP_TASKBAR -e _NET_WM_STATE_ABOVE || true; } | sort -u | wc -l)
+    case $offered in
+    0) listed_anyway=yes ;;
+    1) fail "$desktop offers one of skip-taskbar and stay-on-top: $(xprop -root _NET_SUPPORTED)" ;;
+    esac
+}
+
 # A session bus and the accessibility bus, as a desktop starts them for assistive technology,
 # and plorvik set to talk to it.
 start_accessibility_bus() {

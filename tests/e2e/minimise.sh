@@ -57,6 +57,7 @@ expect_back() {
     wait_for "$deadline" stands_at "$id" "$placed" ||
         fail "$what: at $(client_geometry "$id"), was $placed"
     wait_for "$deadline" has_focus "$id" || fail "$what: no focus; it is on $(focused_window)"
+    [ "$listed_anyway" = yes ] && return 0
     wait_for "$deadline" unlisted "$id" || fail "$what: still on the taskbar or the pager"
     [ "$desktop" = i3 ] || wait_for "$deadline" has_state "$id" _NET_WM_STATE_ABOVE ||
         fail "$what: no longer on top"
@@ -81,11 +82,13 @@ keep_below_and_back() {
 start_desktop "$desktop" || { echo "SKIPPED: $desktop: $desktop_unavailable"; exit 77; }
 window_manager=yes
 echo "desktop: $desktop, window manager $(wm_name)"
+check_listed_anyway
 
 start_plorvik
 main=$(await_main)
 wait_for "$deadline" has_focus "$main" || fail "no focus at start"
-wait_for "$deadline" unlisted "$main" || fail "main window on the taskbar or the pager at start"
+[ "$listed_anyway" = yes ] || wait_for "$deadline" unlisted "$main" ||
+    fail "main window on the taskbar or the pager at start"
 # the window manager may frame the window a moment after mapping it, and plorvik centres it again
 wait_for "$deadline" centred "$main" || fail "main window not centred"
 placed=$(client_geometry "$main")
