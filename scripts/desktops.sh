@@ -6,7 +6,7 @@
 #
 # start_desktop NAME exports DISPLAY; when the desktop cannot run on this machine it returns 1
 # and says why in $desktop_unavailable. The names: openbox xfwm4 metacity mutter kwin fluxbox
-# icewm i3 awesome marco lxqt kwin-wayland mutter-wayland labwc.
+# icewm i3 awesome marco lxqt kwin-wayland mutter-wayland labwc sway.
 
 [ -n "${session_dir:-}" ] || { echo "desktops.sh: source scripts/xsession.sh first" >&2; return 1; }
 
@@ -102,6 +102,32 @@ screen_is() {
     [ "$(xdpyinfo 2>/dev/null | sed -n 's/.*dimensions: *\([0-9]*x[0-9]*\) pixels.*/\1/p')" = "$1x$2" ]
 }
 
+sway_socket() {
+    ls "$sway_runtime"/sway-ipc.*.sock 2>/dev/null | head -n 1 | grep .
+}
+
+# Focuses the X11 window ID as sway's own keys and commands do.
+sway_focus() {
+    swaymsg -s "$(sway_socket)" "[id=$(($1))] focus" >/dev/null
+}
+
+# True if sway shows the X11 window ID floating.
+sway_floats() {
+    local socket
+    socket=$(sway_socket) || return 1
+    swaymsg -s "$socket" -t get_tree 2>/dev/null | python3 -c '
+import json, sys
+def walk(node, floating):
+    if node.get("window") == int(sys.argv[1]):
+        sys.exit(0 if floating else 1)
+    for child in node.get("nodes", []):
+        walk(child, floating)
+    for child in node.get("floating_nodes", []):
+        walk(child, True)
+walk(json.load(sys.stdin), False)
+sys.exit(1)' "$(($1))"
+}
+
 start_tint2() {
     desktop_run tint2 tint2
     wait_for 60 panel_reserved || { desktop_unavailable="tint2 reserved no room"; return 1; }
@@ -118,6 +144,14 @@ start_desktop() {
     fluxbox | icewm | i3 | awesome) desktop_missing Xvfb "$name" ;;
     kwin-wayland) desktop_missing kwin_wayland Xwayland ;;
     mutter-wayland) desktop_missing mutter Xwayland ;;
+    sway)
+        desktop_missing sway Xwayland xhost setpriv ||
+            # like labwc, on wlroots 0.20
+            case $(sway --version 2>/dev/null | sed -n 's/^sway version \([0-9]*\.[0-9]*\).*/\1/p') in
+            1.[0-9] | 1.10) ;;
+            *) desktop_unavailable="this sway ($(sway --version)), headless, hands X11 windows no XTEST key (xdotool's), only clicks" ;;
+            esac
+        ;;
     labwc)
         desktop_missing labwc wlr-randr Xwayland ||
             # Debian testing's labwc 0.20, headless, hands XTEST's clicks (xdotool's) to X11
@@ -138,7 +172,7 @@ start_desktop() {
     [ -z "$desktop_unavailable" ] || return 1
     # the session bus starts what it activates (kglobalaccel for kwin) on the X server it knows
     case $name in
-    *-wayland | labwc) start_desktop_session && start_wayland_desktop "$name" || return 1 ;;
+    *-wayland | labwc | sway) start_desktop_session && start_wayland_desktop "$name" || return 1 ;;
     *) start_xvfb || { echo "FAIL: Xvfb did not start" >&2; exit 1; }
        start_desktop_session || return 1 ;;
     esac
@@ -221,6 +255,51 @@ start_desktop() {
     esac
 }
 
+# The user sway runs as where the session is root's, which sway refuses: one of the system's own,
+# made the first time, with no home and no login.
+sway_user=plorvik-sway
+
+# sway, headless, with XWayland, its outputs at the session's size side by side; once started it
+# says its X display, its X authority and its Wayland socket in HANDED, as the other compositors'
+# reporter does. As root's session it runs as $sway_user, in a runtime folder of that user's, and
+# lets root's programs (plorvik, the tests' tools) use its X server.
+start_sway() {
+    local outputs=$1 width=$2 handed=$3 runtime="$session_dir/sway-runtime" count as=() allow=
+    local config="$session_dir/sway.conf" reporter="$session_dir/sway-report.sh"
+    mkdir -p "$runtime" && chmod 700 "$runtime"
+    if [ "$(id -u)" = 0 ]; then
+        id "$sway_user" >/dev/null 2>&1 ||
+            useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin \
+                "$sway_user" ||
+            { desktop_unavailable="no user $sway_user for sway, which refuses to run as root"; return 1; }
+        chown "$sway_user" "$runtime"
+        # the session's folder open to walk through, not to list
+        chmod o+x "$session_dir"
+        as=(setpriv --reuid="$sway_user" --regid="$(id -g "$sway_user")" --clear-groups)
+        allow="xhost +si:localuser:root >/dev/null"
+    fi
+    cat >"$reporter" <<REPORT
+$allow
+echo "\$DISPLAY \$XAUTHORITY" >"$runtime/xwayland.new"
+echo "\$WAYLAND_DISPLAY" >>"$runtime/xwayland.new"
+mv "$runtime/xwayland.new" "$runtime/xwayland"
+exec sleep 100000
+REPORT
+    ln -sf "$runtime/xwayland" "$handed"
+    sway_runtime=$runtime
+    {
+        echo "xwayland enable"
+        for ((count = 1; count <= outputs; count++)); do
+            echo "output HEADLESS-$count mode ${width}x$screen_height position $(((count - 1) * width)) 0"
+        done
+        echo "exec sh $reporter"
+    } >"$config"
+    chmod 644 "$config" "$reporter"
+    desktop_run sway "${as[@]}" env -i PATH="$PATH" XDG_RUNTIME_DIR="$runtime" HOME="$runtime" \
+        WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
+        WLR_HEADLESS_OUTPUTS="$outputs" sway -c "$config"
+}
+
 # A headless Wayland compositor with XWayland; DISPLAY (and XAUTHORITY) are what it hands to
 # the programs it starts.
 start_wayland_desktop() {
@@ -262,6 +341,7 @@ start_wayland_desktop() {
         desktop_run labwc env WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 \
             WLR_RENDERER=pixman WLR_HEADLESS_OUTPUTS="$outputs" labwc -s "sh -c '$reporter'"
         ;;
+    sway) start_sway "$outputs" "$width" "$handed" || return 1 ;;
     esac
     if ! wait_for 60 test -s "$handed"; then
         desktop_unavailable="$name did not start: $(tail -n 3 "$session_dir/$name.log" | tr '\n' ' ')"

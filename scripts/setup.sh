@@ -22,7 +22,7 @@ test_packages=(
     xvfb xauth openbox xdotool wmctrl x11-utils x11-xserver-utils xclip imagemagick procps
     # the desktop matrix: window managers, their panels, and Wayland compositors with XWayland
     xfwm4 xfce4-panel metacity mutter kwin-x11 kwin-wayland fluxbox icewm i3-wm awesome tint2
-    xwayland
+    xwayland sway
     # MATE's window manager, which will not start without the settings schemas of MATE's
     # settings daemon
     marco mate-settings-daemon-common

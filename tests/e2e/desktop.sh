@@ -91,7 +91,12 @@ session_track $!
 other=$(await_window xmessage)
 xdotool windowactivate --sync "$other"
 wait_for "$deadline" has_focus "$other" || fail "the other application did not take the focus"
-if [ "$listed_anyway" = yes ]; then
+if [ "$desktop" = sway ]; then
+    # sway stacks floating windows above tiled ones and tells the X server nothing of it:
+    # plorvik's window floats, the other application is tiled
+    wait_for "$deadline" sway_floats "$main" || fail "main window does not float"
+    ! sway_floats "$other" || fail "the other application floats: it could stand above"
+elif [ "$listed_anyway" = yes ]; then
     # under the other application now: the user brings plorvik's window back to the front first
     wait_for "$deadline" stacked_above "$other" "$main" ||
         fail "labwc kept the main window above the other application: check it as elsewhere"
@@ -101,7 +106,15 @@ else
     wait_for "$deadline" stacked_above "$main" "$other" ||
         fail "main window under the other application"
 fi
-dialog=$(create_by_click "$main" Confirm)
+if [ "$desktop" = sway ]; then
+    # A click lands where the X server stacks windows, which sway does not keep: focused as
+    # sway's keys focus a window, then by the keyboard, from Help, where the focus stood, to
+    # Create.
+    sway_focus "$main"
+    dialog=$(create_by_key "$main" "Tab Tab space" Confirm)
+else
+    dialog=$(create_by_click "$main" Confirm)
+fi
 wait_for "$deadline" has_focus "$dialog" || fail "message over the other application not focused"
 wait_for "$deadline" stacked_above "$dialog" "$other" || fail "message under the other application"
 has_state "$dialog" _NET_WM_STATE_MODAL || fail "message not modal"

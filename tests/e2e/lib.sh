@@ -393,13 +393,13 @@ main_back_at() {
         fail "main window moved: $(client_geometry "$main"), was $1"
 }
 
-# labwc up to 0.8 (Debian 13's) offers X11 windows neither stay-on-top nor skip-taskbar, any
-# program's: there every window is listed and one brought to the front stands above plorvik's.
-# Sets listed_anyway to yes where the desktop offers neither state, as found rather than assumed
-# (labwc 0.20, Debian testing's, offers both); the rest holds as everywhere.
+# sway, and labwc up to 0.8 (Debian 13's), offer X11 windows neither stay-on-top nor
+# skip-taskbar, any program's: there every window is listed and one brought to the front stands
+# above plorvik's. Sets listed_anyway to yes where the desktop offers neither state, as found
+# rather than assumed (labwc 0.20, Debian testing's, offers both); the rest holds as everywhere.
 check_listed_anyway() {
     listed_anyway=no
-    [ "$desktop" = labwc ] || return 0
+    [ "$desktop" = labwc ] || [ "$desktop" = sway ] || return 0
     local offered
     offered=$(xprop -root _NET_SUPPORTED |
         { grep -o -e _NET_WM_STATE_SKIP_TASKBAR -e _NET_WM_STATE_ABOVE || true; } | sort -u | wc -l)
