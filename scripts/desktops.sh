@@ -6,7 +6,7 @@
 #
 # start_desktop NAME exports DISPLAY; when the desktop cannot run on this machine it returns 1
 # and says why in $desktop_unavailable. The names: openbox xfwm4 metacity mutter kwin fluxbox
-# icewm i3 awesome marco lxqt kwin-wayland mutter-wayland labwc sway.
+# icewm i3 awesome marco muffin lxqt kwin-wayland mutter-wayland labwc sway.
 
 [ -n "${session_dir:-}" ] || { echo "desktops.sh: source scripts/xsession.sh first" >&2; return 1; }
 
@@ -137,7 +137,7 @@ start_desktop() {
     local name=$1
     desktop_unavailable=
     case $name in
-    openbox | metacity | mutter | kwin | marco)
+    openbox | metacity | mutter | kwin | marco | muffin)
         desktop_missing Xvfb "${name/kwin/kwin_x11}" tint2 ;;
     xfwm4) desktop_missing Xvfb xfwm4 xfce4-panel ;;
     lxqt) desktop_missing Xvfb xfwm4 lxqt-panel ;;
@@ -205,9 +205,12 @@ start_desktop() {
         wait_for 60 panel_reserved ||
             { desktop_unavailable="lxqt-panel reserved no room"; return 1; }
         ;;
-    metacity | mutter | kwin | marco)
+    metacity | mutter | kwin | marco | muffin)
         case $name in
         metacity) desktop_run metacity metacity ;;
+        # Cinnamon's window manager, as a Cinnamon session on X11 starts it (its session type
+        # said, which it will not start without)
+        muffin) desktop_run muffin env XDG_SESSION_TYPE=x11 muffin --replace ;;
         # without its compositor, as xfwm4 runs: tint2 starts itself again when a compositor
         # comes up, which marco's does a while after marco manages windows (see kwin below)
         marco) desktop_run marco marco --no-composite ;;

@@ -26,6 +26,9 @@ test_packages=(
     # MATE's window manager, which will not start without the settings schemas of MATE's
     # settings daemon
     marco mate-settings-daemon-common
+    # Cinnamon's window manager, which will not start without the settings schemas of
+    # Cinnamon's settings daemon
+    muffin cinnamon-settings-daemon
     # LXQt's panel, beside xfwm4 as Debian's LXQt session runs it
     lxqt-panel
     # mutter's monitors changed through its display configuration, and kwin's compositor asked

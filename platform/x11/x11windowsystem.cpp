@@ -118,7 +118,17 @@ X11WindowSystem::X11WindowSystem(xcb_connection_t *connection)
             return;
         const QPoint wanted = found->second;
         m_placing.erase(found);
-        if (const auto at = m_protocol.positionOf(id); at && *at != wanted)
+        const QWidget *window = QWidget::find(static_cast<WId>(id));
+        const auto at = m_protocol.positionOf(id);
+        if (!window || !at || *at == wanted)
+            return;
+        // Only back onto a monitor that is there: a window manager that puts a window mapped
+        // again elsewhere because the monitor it stood on is gone (muffin) is right.
+        const QRect client(wanted, window->size() * window->devicePixelRatio());
+        const auto monitors = m_protocol.monitors();
+        if (std::any_of(monitors.begin(), monitors.end(), [&](const NativeMonitor &monitor) {
+                return monitor.geometry.contains(client);
+            }))
             m_protocol.moveTo(id, wanted);
     };
     m_watcher->sightChanged = [this](WindowId id) {
