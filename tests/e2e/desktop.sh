@@ -117,8 +117,9 @@ else
 fi
 wait_for "$deadline" has_focus "$dialog" || fail "message over the other application not focused"
 wait_for "$deadline" stacked_above "$dialog" "$other" || fail "message under the other application"
-# wlroots' window manager (labwc's, sway's) writes the window's state anew as it focuses it, and
-# its modality a moment after: the state as it settles
+# wlroots' window manager (labwc's, sway's) writes the window's state itself as it focuses the
+# window, from what it has read of it by then: the state as it settles (seen once without the
+# modal state just after the focus came, Debian 13, sanitizer build)
 wait_for "$deadline" has_state "$dialog" _NET_WM_STATE_MODAL || fail "message not modal"
 xdotool key Return
 # back in its place after the message over the other application, before Exit is clicked there
