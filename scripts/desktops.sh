@@ -6,7 +6,7 @@
 #
 # start_desktop NAME exports DISPLAY; when the desktop cannot run on this machine it returns 1
 # and says why in $desktop_unavailable. The names: openbox xfwm4 metacity mutter kwin fluxbox
-# icewm i3 awesome marco muffin lxqt kwin-wayland mutter-wayland labwc sway.
+# icewm i3 awesome marco muffin budgie-wm lxqt kwin-wayland mutter-wayland labwc sway.
 
 [ -n "${session_dir:-}" ] || { echo "desktops.sh: source scripts/xsession.sh first" >&2; return 1; }
 
@@ -137,7 +137,7 @@ start_desktop() {
     local name=$1
     desktop_unavailable=
     case $name in
-    openbox | metacity | mutter | kwin | marco | muffin)
+    openbox | metacity | mutter | kwin | marco | muffin | budgie-wm)
         desktop_missing Xvfb "${name/kwin/kwin_x11}" tint2 ;;
     xfwm4) desktop_missing Xvfb xfwm4 xfce4-panel ;;
     lxqt) desktop_missing Xvfb xfwm4 lxqt-panel ;;
@@ -205,8 +205,17 @@ start_desktop() {
         wait_for 60 panel_reserved ||
             { desktop_unavailable="lxqt-panel reserved no room"; return 1; }
         ;;
-    metacity | mutter | kwin | marco | muffin)
+    metacity | mutter | kwin | marco | muffin | budgie-wm)
         case $name in
+        # Budgie's window manager, on X11, with the overlay key its session sets (it will not
+        # start without one) and its session type said
+        budgie-wm)
+            mkdir -p "$session_dir/desktop-home/.config/glib-2.0/settings"
+            printf "[org/gnome/mutter]\noverlay-key='Super_L'\n" \
+                >"$session_dir/desktop-home/.config/glib-2.0/settings/keyfile"
+            desktop_run budgie-wm env XDG_CONFIG_HOME="$session_dir/desktop-home/.config" \
+                GSETTINGS_BACKEND=keyfile XDG_SESSION_TYPE=x11 budgie-wm --replace
+            ;;
         metacity) desktop_run metacity metacity ;;
         # Cinnamon's window manager, as a Cinnamon session on X11 starts it (its session type
         # said, which it will not start without)

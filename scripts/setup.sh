@@ -29,6 +29,8 @@ test_packages=(
     # Cinnamon's window manager, which will not start without the settings schemas of
     # Cinnamon's settings daemon
     muffin cinnamon-settings-daemon
+    # Budgie's window manager (Debian 12 and 13; Budgie 10.10, Debian testing's, runs on Wayland)
+    budgie-core
     # LXQt's panel, beside xfwm4 as Debian's LXQt session runs it
     lxqt-panel
     # mutter's monitors changed through its display configuration, and kwin's compositor asked
