@@ -119,6 +119,7 @@ private slots:
     void frameStandsForKind();
     void workAreaReported();
     void transparencyUnderACompositor();
+    void modalityKept();
 
 private:
     std::unique_ptr<platform::x11::X11WindowSystem> system;
@@ -274,6 +275,54 @@ void TestX11WindowSystem::transparencyUnderACompositor()
     compositor.terminate();
     QVERIFY(compositor.waitForFinished(10000));
     QVERIFY(QTest::qWaitFor([this] { return !system->showsTransparency(); }, 10000));
+}
+
+// A modal window whose state the window manager writes anew without its modality, as wlroots'
+// does when it focuses a window before reading the state Qt gave it, asks for it again and has
+// it back; a window that is not modal asks nothing.
+void TestX11WindowSystem::modalityKept()
+{
+    xcb_connection_t *c = connection();
+    const xcb_atom_t state = atomNamed("_NET_WM_STATE");
+    const xcb_atom_t modal = atomNamed("_NET_WM_STATE_MODAL");
+    const auto states = [&](const QWidget &window) {
+        std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+            xcb_get_property_reply(c,
+                                   xcb_get_property(c, 0, static_cast<xcb_window_t>(window.winId()),
+                                                    state, XCB_ATOM_ATOM, 0, 32),
+                                   nullptr),
+            &std::free);
+        QList<xcb_atom_t> found;
+        if (reply)
+            for (int i = 0; i < xcb_get_property_value_length(reply.get()) / 4; ++i)
+                found << static_cast<const xcb_atom_t *>(xcb_get_property_value(reply.get()))[i];
+        return found;
+    };
+    // what the window manager writes, its modality left out
+    const auto dropModality = [&](const QWidget &window) {
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window.winId()),
+                            state, XCB_ATOM_ATOM, 32, 0, nullptr);
+        xcb_flush(c);
+    };
+
+    QWidget message;
+    message.setWindowModality(Qt::ApplicationModal);
+    message.resize(200, 100);
+    message.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&message));
+    QVERIFY(QTest::qWaitFor([&] { return states(message).contains(modal); }, 10000));
+    dropModality(message);
+    QVERIFY(QTest::qWaitFor([&] { return states(message).contains(modal); }, 10000));
+
+    QWidget plain;
+    plain.resize(200, 100);
+    plain.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&plain));
+    dropModality(plain);
+    // once the message has its modality back again, what came before it has been handled
+    dropModality(message);
+    QVERIFY(QTest::qWaitFor([&] { return states(message).contains(modal); }, 10000));
+    QVERIFY(!states(plain).contains(modal));
 }
 
 QTEST_MAIN(TestX11WindowSystem)

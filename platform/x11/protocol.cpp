@@ -96,6 +96,7 @@ Protocol::Protocol(xcb_connection_t *connection) : m_connection(connection)
         "_NET_CURRENT_DESKTOP",
         "WM_STATE",
         "_NET_WM_CM_S0",
+        "_NET_WM_STATE_MODAL",
     };
     // All asked at once, then all answers read: one round trip to the server.
     std::array<xcb_intern_atom_cookie_t, AtomCount> cookies{};
@@ -166,6 +167,16 @@ void Protocol::setSkipTaskbar(WindowId window, bool skip)
 void Protocol::keepAbove(WindowId window)
 {
     changeStates(window, true, m_atoms[NetWmStateAbove], XCB_ATOM_NONE);
+}
+
+bool Protocol::statedModal(WindowId window) const
+{
+    return contains(atomList(m_connection, window, m_atoms[NetWmState]), m_atoms[NetWmStateModal]);
+}
+
+void Protocol::askModal(WindowId window)
+{
+    changeStates(window, true, m_atoms[NetWmStateModal], XCB_ATOM_NONE);
 }
 
 void Protocol::changeStates(WindowId window, bool add, std::uint32_t first, std::uint32_t second)

@@ -57,6 +57,7 @@ public:
         NetCurrentDesktop,
         WmState,
         NetWmCmS0,
+        NetWmStateModal,
         AtomCount
     };
     using Atoms = std::array<std::uint32_t, AtomCount>;
@@ -84,6 +85,9 @@ public:
     void setSkipTaskbar(WindowId window, bool skip);
     // Asks the window manager to keep a mapped window above ordinary windows.
     void keepAbove(WindowId window);
+    // Whether the window manager states a mapped window to be modal, and asks it to where not.
+    bool statedModal(WindowId window) const;
+    void askModal(WindowId window);
     // Maps the window: a minimised one, the window manager then brings back.
     void map(WindowId window);
     Sight sightOf(WindowId window) const;

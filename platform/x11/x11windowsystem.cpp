@@ -132,7 +132,10 @@ X11WindowSystem::X11WindowSystem(xcb_connection_t *connection)
             m_protocol.moveTo(id, wanted);
     };
     m_watcher->sightChanged = [this](WindowId id) {
-        if ((id == 0 || QWidget::find(static_cast<WId>(id))) && m_sightChanged)
+        QWidget *window = id == 0 ? nullptr : QWidget::find(static_cast<WId>(id));
+        if (window)
+            keepModal(window);
+        if ((id == 0 || window) && m_sightChanged)
             m_sightChanged();
     };
     m_undeclared->framed = [this](QWidget *window) {
@@ -167,6 +170,20 @@ void X11WindowSystem::setListed(QWidget *window, bool listed)
 void X11WindowSystem::restore(QWidget *window)
 {
     m_protocol.map(idOf(window));
+}
+
+// wlroots' window manager (sway's, labwc's) writes a window's state itself as it focuses it, from
+// what it has read of the window by then: a message focused before it read the state Qt gave it
+// lost its modality for good (sway 1.7, a run in three on one core). Asked again, as a mapped
+// window asks, where the window manager offers the state and does not state it.
+void X11WindowSystem::keepModal(QWidget *window)
+{
+    if (!window->isModal() || !window->isVisible())
+        return;
+    const WindowId id = idOf(window);
+    if (m_protocol.statedModal(id) || !m_protocol.supports(Protocol::NetWmStateModal))
+        return;
+    m_protocol.askModal(id);
 }
 
 void X11WindowSystem::keepAbove(QWidget *window)

@@ -55,6 +55,8 @@ private:
     void dropStandIn();
     void requestFrame(WindowId window);
     std::optional<QMargins> awaitFrame(WindowId window);
+    // Asks the window manager again for a modal window's modality, where it dropped it.
+    void keepModal(QWidget *window);
 
     Protocol m_protocol;
     // A window manager that once left the request for frame extents unanswered is not asked
