@@ -89,7 +89,13 @@ wait_for "$deadline" has_focus "$main" || fail "no focus after the hint"
 xmessage -geometry 900x700+190+160 "another application" >/dev/null 2>&1 &
 session_track $!
 other=$(await_window xmessage)
-xdotool windowactivate --sync "$other"
+# sway takes no activation an X11 program asks for (it marks the window urgent): there the
+# user focuses the other application as sway's keys do
+if [ "$desktop" = sway ]; then
+    sway_focus "$other"
+else
+    xdotool windowactivate --sync "$other"
+fi
 wait_for "$deadline" has_focus "$other" || fail "the other application did not take the focus"
 if [ "$desktop" = sway ]; then
     # sway stacks floating windows above tiled ones and tells the X server nothing of it:

@@ -34,6 +34,9 @@ unlisted() {
 iconic() {
     xprop -id "$1" WM_STATE | grep -q 'window state: Iconic'
 }
+not_iconic() {
+    ! iconic "$1"
+}
 
 # The window manager's iconify, as its title-bar button and its shortcut send it (ICCCM 4.1.4).
 minimise() {
@@ -147,7 +150,8 @@ minimise "$dialog"
 # It is back at once where the window manager takes the request; where it does not, it never
 # left. Either way it stands in its place with the focus and off the taskbar.
 expect_back "message after minimising" "$dialog" "$message_at"
-! iconic "$dialog" || fail "message still minimised"
+# the window manager says it is no longer minimised a moment after it shows it again (muffin)
+wait_for "$deadline" not_iconic "$dialog" || fail "message still minimised"
 keep_below_and_back message "$dialog" "$message_at"
 xdotool key Return
 wait_for "$deadline" is_gone "$dialog" || fail "Return left the message open"
