@@ -106,9 +106,10 @@ sway_socket() {
     ls "$sway_runtime"/sway-ipc.*.sock 2>/dev/null | head -n 1 | grep .
 }
 
-# Focuses the X11 window ID as sway's own keys and commands do.
+# Focuses the X11 window ID as sway's own keys and commands do; false while sway has no such
+# window in its tree.
 sway_focus() {
-    swaymsg -s "$(sway_socket)" "[id=$(($1))] focus" >/dev/null
+    swaymsg -s "$(sway_socket)" "[id=$(($1))] focus" >/dev/null 2>&1
 }
 
 # True if sway shows the X11 window ID floating.

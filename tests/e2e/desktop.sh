@@ -92,7 +92,8 @@ other=$(await_window xmessage)
 # sway takes no activation an X11 program asks for (it marks the window urgent): there the
 # user focuses the other application as sway's keys do
 if [ "$desktop" = sway ]; then
-    sway_focus "$other"
+    # once sway has the window in its tree
+    wait_for "$deadline" sway_focus "$other" || fail "sway did not focus the other application"
 else
     xdotool windowactivate --sync "$other"
 fi
@@ -116,7 +117,7 @@ if [ "$desktop" = sway ]; then
     # A click lands where the X server stacks windows, which sway does not keep: focused as
     # sway's keys focus a window, then by the keyboard, from Help, where the focus stood, to
     # Create.
-    sway_focus "$main"
+    wait_for "$deadline" sway_focus "$main" || fail "sway did not focus the main window"
     dialog=$(create_by_key "$main" "Tab Tab space" Confirm)
 else
     dialog=$(create_by_click "$main" Confirm)
