@@ -282,8 +282,18 @@ fi
 
 # --- the package's own tests -------------------------------------------------------------------
 if [ "$installed" = 1 ]; then
-    # against the installed package, from the source package as it was built
-    autopkgtest "$changes" -- null >"$work/autopkgtest.log" 2>&1 ||
+    # against the installed package, from the source package as it was built. autopkgtest adds
+    # an apt source (and a pin) of its own, its built binaries, while it runs: kept to a private
+    # view of apt's settings, so that nothing else on the machine that reads them meanwhile (a
+    # second run, a harness copying them) finds a source that is gone a moment later
+    for folder in sources.list.d preferences.d; do
+        mkdir -p "$work/apt/$folder"
+        cp -a "/etc/apt/$folder/." "$work/apt/$folder/" 2>/dev/null || true
+    done
+    unshare --mount --propagation private -- sh -c '
+        mount --bind "$1/sources.list.d" /etc/apt/sources.list.d &&
+            mount --bind "$1/preferences.d" /etc/apt/preferences.d && shift && exec "$@"' \
+        _ "$work/apt" autopkgtest "$changes" -- null >"$work/autopkgtest.log" 2>&1 ||
         { cat "$work/autopkgtest.log" >&2; fail "autopkgtest failed"; }
     sed -n '/@@@@ summary/,/^autopkgtest/p' "$work/autopkgtest.log"
 else
