@@ -290,10 +290,17 @@ if [ "$installed" = 1 ]; then
         mkdir -p "$work/apt/$folder"
         cp -a "/etc/apt/$folder/." "$work/apt/$folder/" 2>/dev/null || true
     done
-    unshare --mount --propagation private -- sh -c '
-        mount --bind "$1/sources.list.d" /etc/apt/sources.list.d &&
-            mount --bind "$1/preferences.d" /etc/apt/preferences.d && shift && exec "$@"' \
-        _ "$work/apt" autopkgtest "$changes" -- null >"$work/autopkgtest.log" 2>&1 ||
+    # In a root file system that is no mount point of its own (a chroot) the new namespace's
+    # mounts cannot be made private; there they stay within that root file system's own view.
+    private_apt() {
+        local propagation=private
+        unshare --mount --propagation private true 2>/dev/null || propagation=unchanged
+        unshare --mount --propagation "$propagation" -- sh -c '
+            mount --bind "$1/sources.list.d" /etc/apt/sources.list.d &&
+                mount --bind "$1/preferences.d" /etc/apt/preferences.d && shift && exec "$@"' \
+            _ "$work/apt" "$@"
+    }
+    private_apt autopkgtest "$changes" -- null >"$work/autopkgtest.log" 2>&1 ||
         { cat "$work/autopkgtest.log" >&2; fail "autopkgtest failed"; }
     sed -n '/@@@@ summary/,/^autopkgtest/p' "$work/autopkgtest.log"
 else
