@@ -8,7 +8,6 @@
 #include <QIcon>
 #include <QPalette>
 #include <QProxyStyle>
-#include <QScreen>
 #include <QStyleFactory>
 #include <QWidget>
 

@@ -79,6 +79,17 @@ std::optional<QStyle::StandardPixmap> buttonPixmap(TButtonKind kind)
     return std::nullopt;
 }
 
+// A line of the given width along a rounded box, its middle this far inside the box's edge, the
+// corners' radius following it in.
+void strokeInside(QPainter &painter, const QRectF &box, qreal radius, qreal inset, qreal width,
+                  const QColor &colour)
+{
+    painter.setPen(QPen(colour, width));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(box.adjusted(inset, inset, -inset, -inset), radius - inset,
+                            radius - inset);
+}
+
 // A response button of libadwaita's alert dialog: a flat, rounded face and the caption in bold;
 // the focus ring only once the keyboard has moved the focus, and the access key underlined only
 // while Alt is held, as GTK shows them.
@@ -121,23 +132,16 @@ protected:
         painter.setBrush(face);
         painter.drawRoundedRect(box, radius, radius);
         // High contrast outlines the button with a line of a pixel, just inside its face.
-        if (colours.buttonOutline) {
-            painter.setPen(QPen(colourOf(*colours.buttonOutline), 1));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5, radius - 0.5);
-        }
+        if (colours.buttonOutline)
+            strokeInside(painter, box, radius, 0.5, 1, colourOf(*colours.buttonOutline));
         if (focusShown && hasFocus()) {
-            painter.setBrush(Qt::NoBrush);
             // One ring as wide as the focus ring, or its outer and inner pixels in two shades.
             const bool shaded = colours.focusInner != colours.focus;
             const int rings = shaded ? shape.focusWidth : 1;
             const qreal width = static_cast<qreal>(shape.focusWidth) / rings;
             for (int ring = 0; ring < rings; ++ring) {
-                const qreal inset = width * (ring + 0.5);
-                painter.setPen(
-                    QPen(colourOf(ring == 0 ? colours.focus : colours.focusInner), width));
-                painter.drawRoundedRect(box.adjusted(inset, inset, -inset, -inset), radius - inset,
-                                        radius - inset);
+                strokeInside(painter, box, radius, width * (ring + 0.5), width,
+                             colourOf(ring == 0 ? colours.focus : colours.focusInner));
             }
         }
         painter.setPen(colourOf(colours.text));
@@ -353,12 +357,8 @@ void MessageDialog::paintEvent(QPaintEvent *event)
         painter.setBrush(colourOf(colours.window));
         const auto radius = static_cast<qreal>(m_alert->alert.windowRadius);
         painter.drawRoundedRect(QRectF(whole), radius, radius);
-        if (colours.windowOutline) {
-            painter.setPen(QPen(colourOf(*colours.windowOutline), 1));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawRoundedRect(QRectF(whole).adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5,
-                                    radius - 0.5);
-        }
+        if (colours.windowOutline)
+            strokeInside(painter, QRectF(whole), radius, 0.5, 1, colourOf(*colours.windowOutline));
     } else {
         // GTK's edge where no compositor runs: a line, a gap, and the dialog's border.
         const int gap = m_alert->alert.edge - 1;
