@@ -6,7 +6,7 @@
 #
 # start_desktop NAME exports DISPLAY; when the desktop cannot run on this machine it returns 1
 # and says why in $desktop_unavailable. The names: openbox xfwm4 metacity mutter kwin fluxbox
-# icewm i3 awesome marco muffin budgie-wm lxqt kwin-wayland mutter-wayland labwc sway.
+# icewm i3 awesome enlightenment marco muffin budgie-wm lxqt kwin-wayland mutter-wayland labwc sway.
 
 [ -n "${session_dir:-}" ] || { echo "desktops.sh: source scripts/xsession.sh first" >&2; return 1; }
 
@@ -98,6 +98,18 @@ awesome_bar() {
     return 1
 }
 
+enlightenment_acpi_error() {
+    wmctrl -l 2>/dev/null | grep -q ' ACPI Error$'
+}
+
+enlightenment_acpi_error_focused() {
+    [ "$(xdotool getactivewindow getwindowname 2>/dev/null)" = "ACPI Error" ]
+}
+
+enlightenment_acpi_error_closed() {
+    ! enlightenment_acpi_error
+}
+
 screen_is() {
     [ "$(xdpyinfo 2>/dev/null | sed -n 's/.*dimensions: *\([0-9]*x[0-9]*\) pixels.*/\1/p')" = "$1x$2" ]
 }
@@ -143,6 +155,7 @@ start_desktop() {
     xfwm4) desktop_missing Xvfb xfwm4 xfce4-panel ;;
     lxqt) desktop_missing Xvfb xfwm4 lxqt-panel ;;
     fluxbox | icewm | i3 | awesome) desktop_missing Xvfb "$name" ;;
+    enlightenment) desktop_missing Xvfb enlightenment_start ;;
     kwin-wayland) desktop_missing kwin_wayland Xwayland ;;
     mutter-wayland) desktop_missing mutter Xwayland ;;
     sway)
@@ -258,6 +271,24 @@ start_desktop() {
         desktop_run awesome awesome
         await_wm awesome || return 1
         wait_for 60 awesome_bar || { desktop_unavailable="awesome's bar did not appear"; return 1; }
+        ;;
+    enlightenment)
+        # its standard profile, as its first-start wizard sets it up, with its shelf (a task
+        # list at the bottom, drawn by enlightenment itself); enlightenment names no work area
+        mkdir -p "$session_dir/desktop-home/.e/e/config"
+        cp -r /usr/share/enlightenment/data/config/standard "$session_dir/desktop-home/.e/e/config/"
+        desktop_run enlightenment env E_CONF_PROFILE=standard enlightenment_start
+        await_wm enlightenment || return 1
+        # Where the kernel offers ACPI and no acpid runs, as on this headless machine, it says
+        # so at start in a window of its own, which the user closes
+        if [ -e /proc/acpi ]; then
+            wait_for 60 enlightenment_acpi_error ||
+                { desktop_unavailable="enlightenment said nothing of acpid"; return 1; }
+            # enlightenment's own window, which takes no close request: its OK, by the keyboard
+            wmctrl -a "ACPI Error" && wait_for 60 enlightenment_acpi_error_focused && xdotool key Return
+            wait_for 60 enlightenment_acpi_error_closed ||
+                { desktop_unavailable="enlightenment's ACPI Error did not close"; return 1; }
+        fi
         ;;
     i3)
         # no bar: i3bar shows workspaces, not windows

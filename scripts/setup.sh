@@ -33,6 +33,8 @@ test_packages=(
     budgie-core
     # LXQt's panel, beside xfwm4 as Debian's LXQt session runs it
     lxqt-panel
+    # enlightenment, with its shelf
+    enlightenment
     # mutter's monitors changed through its display configuration, and kwin's compositor asked
     # after, on the session bus (gdbus)
     libglib2.0-bin

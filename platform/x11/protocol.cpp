@@ -333,6 +333,13 @@ bool PropertyWatcher::nativeEventFilter(const QByteArray &eventType, void *messa
             mapped(reinterpret_cast<const xcb_map_notify_event_t *>(event)->window);
         return false;
     }
+    // sent, not the X server's: the window manager's word on a window it moved
+    if (event->response_type == (XCB_CONFIGURE_NOTIFY | 0x80)) {
+        if (movedByWindowManager)
+            movedByWindowManager(
+                reinterpret_cast<const xcb_configure_notify_event_t *>(event)->window);
+        return false;
+    }
     if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
         return false;
     const auto *property = reinterpret_cast<const xcb_property_notify_event_t *>(event);

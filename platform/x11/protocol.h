@@ -124,6 +124,8 @@ public:
     std::function<void(WindowId)> sightChanged; // of this window, or (0) of any
     std::function<void()> workAreaChanged;
     std::function<void(WindowId)> mapped;
+    // the window manager's word that it moved a window
+    std::function<void(WindowId)> movedByWindowManager;
 
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override;
 

@@ -116,20 +116,32 @@ X11WindowSystem::X11WindowSystem(xcb_connection_t *connection)
         const auto found = m_placing.find(id);
         if (found == m_placing.end())
             return;
-        const QPoint wanted = found->second;
-        m_placing.erase(found);
-        const QWidget *window = QWidget::find(static_cast<WId>(id));
         const auto at = m_protocol.positionOf(id);
-        if (!window || !at || *at == wanted)
+        if (at && *at == found->second.wanted) {
+            // where it was asked to be, for now: some window managers move it on once mapped
+            found->second.mapped = true;
             return;
-        // Only back onto a monitor that is there: a window manager that puts a window mapped
-        // again elsewhere because the monitor it stood on is gone (muffin) is right.
-        const QRect client(wanted, window->size() * window->devicePixelRatio());
-        const auto monitors = m_protocol.monitors();
-        if (std::any_of(monitors.begin(), monitors.end(), [&](const NativeMonitor &monitor) {
-                return monitor.geometry.contains(client);
-            }))
-            m_protocol.moveTo(id, wanted);
+        }
+        const QPoint wanted = found->second.wanted;
+        m_placing.erase(found);
+        if (at)
+            putBack(id, wanted);
+    };
+    // enlightenment puts a window mapped again with its frame, not its client, where the client
+    // asked to stand, and only once it has mapped it, saying so as it moves it. Where the window
+    // stands is asked of the X server: what a window manager says may be off (icewm's place is a
+    // title bar's height off where the window stands).
+    m_watcher->movedByWindowManager = [this](WindowId id) {
+        const auto found = m_placing.find(id);
+        if (found == m_placing.end() || !found->second.mapped)
+            return;
+        const QPoint wanted = found->second.wanted;
+        m_placing.erase(found);
+        const auto frame = m_protocol.frameExtents(id);
+        const auto at = m_protocol.positionOf(id);
+        if (frame && at && !(frame->left() == 0 && frame->top() == 0) &&
+            *at == wanted + QPoint(frame->left(), frame->top()))
+            putBack(id, wanted);
     };
     m_watcher->sightChanged = [this](WindowId id) {
         QWidget *window = id == 0 ? nullptr : QWidget::find(static_cast<WId>(id));
@@ -176,14 +188,34 @@ void X11WindowSystem::restore(QWidget *window)
 // what it has read of the window by then: a message focused before it read the state Qt gave it
 // lost its modality for good (sway 1.7, a run in three on one core). Asked again, as a mapped
 // window asks, where the window manager offers the state and does not state it.
+// A window manager that offers the state but refuses it to a window with no window it is modal
+// for (enlightenment) drops it again as soon as it is asked, each time: asked a few times in a
+// row without its stating it in between, it is taken at its word until the window is shown again.
 void X11WindowSystem::keepModal(QWidget *window)
 {
-    if (!window->isModal() || !window->isVisible())
+    constexpr int asksUnanswered = 3;
+    if (!window->isModal())
         return;
+    int &asks = modalAsksOf(window);
     const WindowId id = idOf(window);
-    if (m_protocol.statedModal(id) || !m_protocol.supports(Protocol::NetWmStateModal))
+    if (!window->isVisible() || m_protocol.statedModal(id)) {
+        asks = 0;
         return;
+    }
+    if (asks >= asksUnanswered || !m_protocol.supports(Protocol::NetWmStateModal))
+        return;
+    ++asks;
     m_protocol.askModal(id);
+}
+
+int &X11WindowSystem::modalAsksOf(QWidget *window)
+{
+    std::erase_if(m_modalAsks, [](const auto &asked) { return asked.first.isNull(); });
+    const auto found = std::find_if(m_modalAsks.begin(), m_modalAsks.end(),
+                                    [window](const auto &asked) { return asked.first == window; });
+    if (found != m_modalAsks.end())
+        return found->second;
+    return m_modalAsks.emplace_back(window, 0).second;
 }
 
 void X11WindowSystem::keepAbove(QWidget *window)
@@ -230,7 +262,22 @@ void X11WindowSystem::placeOnceMapped(QWidget *window, QPoint client)
     if (framesUndeclared())
         m_protocol.moveTo(idOf(window), native);
     else
-        m_placing[idOf(window)] = native;
+        m_placing[idOf(window)] = {native, false};
+}
+
+// Only back onto a monitor that is there: a window manager that puts a window mapped again
+// elsewhere because the monitor it stood on is gone (muffin) is right.
+void X11WindowSystem::putBack(WindowId id, QPoint wanted)
+{
+    const QWidget *window = QWidget::find(static_cast<WId>(id));
+    if (!window)
+        return;
+    const QRect client(wanted, window->size() * window->devicePixelRatio());
+    const auto monitors = m_protocol.monitors();
+    if (std::any_of(monitors.begin(), monitors.end(), [&](const NativeMonitor &monitor) {
+            return monitor.geometry.contains(client);
+        }))
+        m_protocol.moveTo(id, wanted);
 }
 
 std::optional<QPoint> X11WindowSystem::clientPosition(QWidget *window)

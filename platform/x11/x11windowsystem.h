@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 struct xcb_connection_t;
 
@@ -57,6 +59,9 @@ private:
     std::optional<QMargins> awaitFrame(WindowId window);
     // Asks the window manager again for a modal window's modality, where it dropped it.
     void keepModal(QWidget *window);
+    int &modalAsksOf(QWidget *window);
+    // Moves a window mapped again back to where it was to stand, if that is on a monitor.
+    void putBack(WindowId id, QPoint wanted);
 
     Protocol m_protocol;
     // A window manager that once left the request for frame extents unanswered is not asked
@@ -70,8 +75,17 @@ private:
     // The window manager frames windows of one kind (their window flags) alike: what it said
     // for one, asked or declared, stands for the others, which are not asked about again.
     std::map<int, QMargins> m_framesByKind;
-    // Where windows being mapped again are to stand, in native pixels, until they are mapped.
-    std::map<WindowId, QPoint> m_placing;
+    // Where windows being mapped again are to stand, in native pixels, until they are mapped
+    // and the window manager has had its first say on where they stand.
+    struct Placing
+    {
+        QPoint wanted;
+        bool mapped = false;
+    };
+    std::map<WindowId, Placing> m_placing;
+    // How often each modal window has asked for its modality since the window manager last
+    // stated it.
+    std::vector<std::pair<QPointer<QWidget>, int>> m_modalAsks;
     std::function<void(QWidget *)> m_framed;
     std::function<void()> m_sightChanged;
     std::unique_ptr<PropertyWatcher> m_watcher;

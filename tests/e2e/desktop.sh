@@ -20,6 +20,11 @@ stacked_above() {
         "$(printf '%s\n' "$order" | grep -nx "$lower" | cut -d: -f1)" ]
 }
 
+activated() {
+    xdotool windowactivate "$1" 2>/dev/null
+    has_focus "$1"
+}
+
 # Centred by the frame within 2 px; the window manager may frame the window a moment after
 # mapping it.
 expect_centred() {
@@ -40,6 +45,7 @@ if [ "$desktop" = i3 ]; then
         fail "i3 offers skip-taskbar now: check it as under the others"
 fi
 check_listed_anyway
+check_states_unsaid
 # Off the taskbar for a while, where the desktop offers it.
 stays_off_taskbar() {
     [ "$listed_anyway" = yes ] || stays_false "$watch_span" on_taskbar "$1"
@@ -94,10 +100,15 @@ other=$(await_window xmessage)
 if [ "$desktop" = sway ]; then
     # once sway has the window in its tree
     wait_for "$deadline" sway_focus "$other" || fail "sway did not focus the other application"
+elif [ "$desktop" = enlightenment ]; then
+    # enlightenment takes no activation of a window it has only just mapped (any program's) until
+    # it shows it: asked until it takes it, as a user clicks again
+    wait_for "$deadline" activated "$other" || fail "enlightenment did not activate the other application"
 else
     xdotool windowactivate --sync "$other"
 fi
-wait_for "$deadline" has_focus "$other" || fail "the other application did not take the focus"
+wait_for "$deadline" has_focus "$other" ||
+    fail "the other application did not take the focus; it is on $(focused_window)"
 if [ "$desktop" = sway ]; then
     # sway stacks floating windows above tiled ones and tells the X server nothing of it:
     # plorvik's window floats, the other application is tiled
@@ -127,7 +138,8 @@ wait_for "$deadline" stacked_above "$dialog" "$other" || fail "message under the
 # wlroots' window manager (labwc's, sway's) writes the window's state itself as it focuses the
 # window, from what it has read of it by then: the state as it settles (seen once without the
 # modal state just after the focus came, Debian 13, sanitizer build)
-wait_for "$deadline" has_state "$dialog" _NET_WM_STATE_MODAL || fail "message not modal"
+[ "$states_unsaid" = yes ] ||
+    wait_for "$deadline" has_state "$dialog" _NET_WM_STATE_MODAL || fail "message not modal"
 xdotool key Return
 # back in its place after the message over the other application, before Exit is clicked there
 main_back_at "$placed"

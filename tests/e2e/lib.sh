@@ -409,6 +409,32 @@ check_listed_anyway() {
     esac
 }
 
+# enlightenment (0.25, 0.27) writes a window's _NET_WM_STATE from its own idea of it, which keeps
+# no stay-on-top and no modality once the window is off the taskbar, any program's: it still
+# stacks such a window above others. Sets states_unsaid to yes where a plain X11 window, asked to
+# stay on top and then to stay off the taskbar, is left without the first in its state, as found
+# rather than assumed; there the cases check the stacking and leave out the state.
+check_states_unsaid() {
+    states_unsaid=no
+    [ "$desktop" = enlightenment ] || return 0
+    local plain pid
+    xmessage -title "a plain window" -geometry 200x100+0+0 plain >/dev/null 2>&1 &
+    pid=$!
+    session_track "$pid"
+    plain=$(await_window "a plain window")
+    wmctrl -i -r "$plain" -b add,above
+    wait_for "$deadline" has_state "$plain" _NET_WM_STATE_ABOVE ||
+        fail "$desktop kept no plain window on top"
+    wmctrl -i -r "$plain" -b add,skip_taskbar
+    wait_for "$deadline" has_state "$plain" _NET_WM_STATE_SKIP_TASKBAR ||
+        fail "$desktop kept no plain window off the taskbar"
+    has_state "$plain" _NET_WM_STATE_ABOVE ||
+        states_unsaid=yes
+    kill "$pid"
+    wait_for "$deadline" is_gone "$plain" || fail "the plain window stayed"
+    [ "$states_unsaid" = yes ] || fail "$desktop says the states now: check them as elsewhere"
+}
+
 # A session bus and the accessibility bus, as a desktop starts them for assistive technology,
 # and plorvik set to talk to it.
 start_accessibility_bus() {
