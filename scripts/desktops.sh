@@ -279,9 +279,10 @@ start_desktop() {
         cp -r /usr/share/enlightenment/data/config/standard "$session_dir/desktop-home/.e/e/config/"
         desktop_run enlightenment env E_CONF_PROFILE=standard enlightenment_start
         await_wm enlightenment || return 1
-        # Where the kernel offers ACPI and no acpid runs, as on this headless machine, it says
-        # so at start in a window of its own, which the user closes
-        if [ -e /proc/acpi ]; then
+        # Where the kernel offers ACPI and no acpid runs, as on this headless machine,
+        # enlightenment 0.25 (Debian 12's; 0.27 no longer has it) says so at start in a window of
+        # its own, which the user closes
+        if [ -e /proc/acpi ] && grep -q "ACPI Error" "$(command -v enlightenment)"; then
             wait_for 60 enlightenment_acpi_error ||
                 { desktop_unavailable="enlightenment said nothing of acpid"; return 1; }
             # enlightenment's own window, which takes no close request: its OK, by the keyboard
