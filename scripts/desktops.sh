@@ -6,7 +6,7 @@
 #
 # start_desktop NAME exports DISPLAY; when the desktop cannot run on this machine it returns 1
 # and says why in $desktop_unavailable. The names: openbox xfwm4 metacity mutter kwin fluxbox
-# icewm i3 awesome enlightenment marco muffin budgie-wm lxqt kwin-wayland mutter-wayland labwc sway.
+# icewm i3 awesome enlightenment marco muffin cinnamon budgie-wm lxqt kwin-wayland mutter-wayland labwc sway.
 
 [ -n "${session_dir:-}" ] || { echo "desktops.sh: source scripts/xsession.sh first" >&2; return 1; }
 
@@ -156,6 +156,7 @@ start_desktop() {
     lxqt) desktop_missing Xvfb xfwm4 lxqt-panel ;;
     fluxbox | icewm | i3 | awesome) desktop_missing Xvfb "$name" ;;
     enlightenment) desktop_missing Xvfb enlightenment_start ;;
+    cinnamon) desktop_missing Xvfb cinnamon ;;
     kwin-wayland) desktop_missing kwin_wayland Xwayland ;;
     mutter-wayland) desktop_missing mutter Xwayland ;;
     sway)
@@ -249,6 +250,14 @@ start_desktop() {
                 { desktop_unavailable="kwin's compositor did not start"; return 1; }
         fi
         start_tint2
+        ;;
+    cinnamon)
+        # Cinnamon's shell: muffin and Cinnamon's panel in one process, as a Cinnamon session on
+        # X11 starts it (its session type said)
+        desktop_run cinnamon env XDG_SESSION_TYPE=x11 XDG_CURRENT_DESKTOP=X-Cinnamon cinnamon --replace
+        await_wm cinnamon || return 1
+        wait_for 60 panel_reserved ||
+            { desktop_unavailable="Cinnamon's panel reserved no room"; return 1; }
         ;;
     fluxbox)
         # the background left alone: setting it would ask for a wallpaper in a window of its own

@@ -29,6 +29,8 @@ test_packages=(
     # Cinnamon's window manager, which will not start without the settings schemas of
     # Cinnamon's settings daemon
     muffin cinnamon-settings-daemon
+    # Cinnamon's shell: muffin and Cinnamon's panel in one process
+    cinnamon
     # Budgie's window manager (Debian 12 and 13; Budgie 10.10, Debian testing's, runs on Wayland)
     budgie-core
     # LXQt's panel, beside xfwm4 as Debian's LXQt session runs it
