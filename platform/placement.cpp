@@ -56,14 +56,6 @@ QScreen *screenAt(QRect frame)
     return screens.at(qsizetype(placement::monitorOf(frame, monitorsOf(screens))));
 }
 
-QMargins measuredFrameOf(const QWidget *window)
-{
-    const QRect outer = window->frameGeometry();
-    const QRect inner = window->geometry();
-    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
-                    outer.right() - inner.right(), outer.bottom() - inner.bottom());
-}
-
 // What the window manager leaves free of the screen, as the window system says at this moment
 // where it does. Qt learns of a change only by an event, and can miss one that comes while it
 // starts: a panel that starts again (tint2 does when a compositor comes) leaves the whole screen

@@ -4,13 +4,13 @@
 #include <QMargins>
 #include <QPoint>
 #include <QRect>
+#include <QWidget>
 
 #include <functional>
 #include <optional>
 #include <vector>
 
 class QString;
-class QWidget;
 
 namespace platform {
 
@@ -20,6 +20,15 @@ struct NativeMonitor
     QRect geometry;
     QRect available; // what the window manager's work area leaves of it
 };
+
+// The window's frame as Qt measures it: its frame geometry round its client area.
+inline QMargins measuredFrameOf(const QWidget *window)
+{
+    const QRect outer = window->frameGeometry();
+    const QRect inner = window->geometry();
+    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                    outer.right() - inner.right(), outer.bottom() - inner.bottom());
+}
 
 // How the window manager shows a window that plorvik shows.
 enum class Sight {

@@ -22,15 +22,6 @@ int kindOf(const QWidget *window)
     return window->windowFlags().toInt();
 }
 
-// The frame as Qt measures it: the frame window's edges around the client area.
-QMargins measuredFrameOf(const QWidget *window)
-{
-    const QRect outer = window->frameGeometry();
-    const QRect inner = window->geometry();
-    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
-                    outer.right() - inner.right(), outer.bottom() - inner.bottom());
-}
-
 // What a window manager frames a window by: its type, its state (some draw windows kept on top
 // otherwise), its class (which rules name windows by), the decorations and functions it asks
 // for in Motif's terms and whether it can be resized. The stand-in carries these as Qt writes
