@@ -5,6 +5,7 @@
 #include "platform/windows.h"
 #include "widgets/accessibility.h"
 #include "widgets/look.h"
+#include "widgets/textfit.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -18,7 +19,6 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
-#include <QTextLayout>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -30,8 +30,6 @@ namespace widgets {
 namespace {
 
 constexpr int kMinButtonWidth = 75;
-// Room for the text cursor, which the text view reserves even when read-only.
-constexpr int kTextSlack = 2;
 
 QStyle::StandardPixmap standardPixmap(dialogrules::TIcon icon)
 {
@@ -513,7 +511,7 @@ void MessageDialog::sizeText(QRect screen, int besideText)
     const QMargins frame = m_windows.expectedFrame(this);
     const QSize room(std::max(screen.width() / 2, 1),
                      std::max(screen.height() - besideText - frame.top() - frame.bottom(), 1));
-    if (const auto fitted = fitText(m_text->toPlainText(), room)) {
+    if (const auto fitted = fitText(m_text->toPlainText(), m_text->font(), room)) {
         m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         m_text->setFixedSize(*fitted);
     } else {
@@ -521,43 +519,6 @@ void MessageDialog::sizeText(QRect screen, int besideText)
         const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_text);
         m_text->setFixedSize(room.width() + kTextSlack + scrollBar, room.height());
     }
-}
-
-std::optional<QSize> MessageDialog::fitText(const QString &text, QSize room) const
-{
-    const QFontMetricsF metrics(m_text->font());
-    const qreal lineHeight = metrics.height() + std::max<qreal>(metrics.leading(), 0);
-
-    // A text whose lines alone cannot fit needs no measuring.
-    const auto lines = static_cast<qreal>(text.count(QLatin1Char('\n')) + 1);
-    const auto characters = static_cast<qreal>(text.size());
-    if (lines * lineHeight > room.height() ||
-        characters * metrics.averageCharWidth() > 4.0 * room.width() * room.height() / lineHeight)
-        return std::nullopt;
-
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    qreal width = 0;
-    qreal height = 0;
-    for (const QString &paragraph : text.split(QLatin1Char('\n'))) {
-        // The same layout the text view makes of each paragraph.
-        QTextLayout layout(paragraph, m_text->font());
-        layout.setTextOption(option);
-        layout.beginLayout();
-        qreal paragraphHeight = 0;
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLeadingIncluded(true);
-            line.setLineWidth(room.width());
-            width = std::max(width, line.naturalTextWidth());
-            paragraphHeight += line.height();
-            if (height + paragraphHeight > room.height())
-                return std::nullopt;
-        }
-        layout.endLayout();
-        height += std::ceil(paragraphHeight);
-    }
-    return QSize(static_cast<int>(std::ceil(width)) + kTextSlack,
-                 static_cast<int>(height) + kTextSlack);
 }
 
 int MessageDialog::exec()

@@ -61,7 +61,6 @@ private:
     void press(TButtonKind kind);
     bool pressAccessKey(const QString &typed);
     // The size the text takes when wrapped at room's width, or nothing if it needs more room.
-    std::optional<QSize> fitText(const QString &text, QSize room) const;
 
     QString m_caption;
     QString m_message;
