@@ -81,11 +81,10 @@ case_over_other_application() {
     dialog=$(create Confirm)
     wait_for "$deadline" on_top "$dialog" || fail "the message is not in front"
     key "$dialog" Return
-    wait_for "$deadline" is_viewable "$main" || fail "main window did not come back"
+    await_back "$main"
     click "$main" $HELP
-    wait_for "$deadline" titled_count plorvik 2 || fail "no hint"
     local hint
-    hint=$(windows_titled plorvik | grep -vx "$main")
+    hint=$(await_hint "$main")
     wait_for "$deadline" on_top "$hint" || fail "the hint is under plorvik's window"
     key "$hint" Return
     wait_for "$deadline" is_gone "$hint" || fail "hint stayed open"
@@ -144,9 +143,7 @@ case_exact_titles() {
         [ -z "$caption" ] || xdotool type "$caption"
         click "$main" $CREATE
         wait_for "$deadline" is_gone "$main" || fail "main window stayed on the screen"
-        wait_for "$deadline" bash -c "xdotool search --onlyvisible --classname '^plorvik\$' | grep -q ." ||
-            fail "no message for '$caption'"
-        dialog=$(xdotool search --onlyvisible --classname '^plorvik$' | head -n1)
+        dialog=$(await_window_of_class plorvik "message for '$caption'")
         shown=$(title_of "$dialog")
         [ "$shown" = "$caption" ] || fail "title '$shown', typed '$caption'"
         key "$dialog" Return
@@ -159,9 +156,8 @@ case_exact_titles() {
 case_usage_hint() {
     start_main
     click "$main" $HELP
-    wait_for "$deadline" titled_count plorvik 2 || fail "no hint"
     local hint
-    hint=$(windows_titled plorvik | grep -vx "$main")
+    hint=$(await_hint "$main")
     is_viewable "$main" || fail "main window left for the hint"
     has_state "$hint" _NET_WM_STATE_SKIP_TASKBAR || fail "hint on the taskbar"
     screenshot "$hint" usage-hint
@@ -275,7 +271,7 @@ case_high_dpi() {
         dialog=$(await_window Confirm)
         screenshot "$dialog" "dialog-2x-$how"
         key "$dialog" Return
-        wait_for "$deadline" is_viewable "$main" || fail "main window did not come back"
+        await_back "$main"
         click "$main" $(scaled 2 $EXIT)
         expect_exit 0
         session_stop
@@ -292,7 +288,7 @@ case_accessibility() {
     dialog=$(create Confirm)
     /usr/bin/python3 "$(dirname "$0")/atspi_tree.py" dialog
     key "$dialog" Return
-    wait_for "$deadline" is_viewable "$main" || fail "main window did not come back"
+    await_back "$main"
     click "$main" $EXIT
     expect_exit 0
 }

@@ -74,7 +74,7 @@ for ((cycle = 1; cycle <= CYCLES; cycle++)); do
     fi
     xdotool key Return
     wait_for "$deadline" is_gone "$dialog" || fail "cycle $cycle: Return left the message open"
-    wait_for "$deadline" is_viewable "$main" || fail "cycle $cycle: main window did not come back"
+    await_back "$main" "cycle $cycle"
     wait_for "$deadline" stands_at "$main" "$placed" ||
         fail "cycle $cycle: main window at $(client_geometry "$main"), was $placed"
     wait_for "$deadline" has_focus "$main" || fail "cycle $cycle: no focus after the message"
@@ -82,8 +82,7 @@ done
 
 # Help is two steps back from Create, which has the focus again.
 xdotool key shift+Tab shift+Tab space
-wait_for "$deadline" titled_count plorvik 2 || fail "no hint"
-hint=$(windows_titled plorvik | grep -vx "$main")
+hint=$(await_hint "$main")
 wait_for "$deadline" has_focus "$hint" || fail "hint not focused"
 wait_for "$deadline" stacked_above "$hint" "$main" || fail "hint under the main window"
 stays_off_taskbar "$hint" || fail "hint on the taskbar"

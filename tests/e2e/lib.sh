@@ -209,6 +209,27 @@ await_window() {
     cat "$seen"
 }
 
+# Waits until a mapped window of the class (its instance name) is there, and prints the id of
+# the first the poll saw.
+await_window_of_class() { # await_window_of_class CLASS WHAT
+    local seen
+    seen=$(mktemp -p "$workdir")
+    wait_for "$deadline" window_of_class_into "$seen" "$1" || fail "no $2"
+    cat "$seen"
+}
+
+window_of_class_into() {
+    local id
+    id=$(xdotool search --onlyvisible --classname "^$2\$" 2>/dev/null | head -n 1) &&
+        [ -n "$id" ] && printf '%s\n' "$id" >"$1"
+}
+
+# Waits for the usage hint beside the main window ID (both titled plorvik), and prints its id.
+await_hint() { # await_hint MAIN
+    wait_for "$deadline" titled_count plorvik 2 || fail "no hint"
+    windows_titled plorvik | grep -vx "$1"
+}
+
 window_titled_into() {
     local id
     id=$(window_titled "$2") && printf '%s\n' "$id" >"$1"
@@ -385,10 +406,15 @@ create() {
     echo "$id"
 }
 
+# Waits for the main window ID to be on the screen again; CONTEXT, if given, opens the failure.
+await_back() { # await_back ID [CONTEXT]
+    wait_for "$deadline" is_viewable "$1" || fail "${2:+$2: }main window did not come back"
+}
+
 # Waits for the dialog to close and the main window to stand where it stood.
 main_back_at() {
     wait_for "$deadline" is_gone "$dialog" || fail "dialog stayed open"
-    wait_for "$deadline" is_viewable "$main" || fail "main window did not come back"
+    await_back "$main"
     wait_for "$deadline" stands_at "$main" "$1" ||
         fail "main window moved: $(client_geometry "$main"), was $1"
 }

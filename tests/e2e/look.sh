@@ -300,7 +300,7 @@ own() {
     close) wmctrl -i -c "$dialog" ;;
     esac
     wait_for "$deadline" is_gone "$dialog" || fail "$title stayed open after $dismiss"
-    wait_for "$deadline" is_viewable "$main" || fail "main window did not come back"
+    await_back "$main"
 }
 
 # plorvik's message of the case against the desktop's, with the comparisons given.
@@ -374,7 +374,7 @@ xdotool windowminimize "$main"
 wait_for "$deadline" is_gone "$main" || fail "main window not minimised"
 reference switched
 wmctrl -i -a "$main"
-wait_for "$deadline" is_viewable "$main" || fail "main window did not come back from the taskbar"
+await_back "$main" "from the taskbar"
 main_switched() {
     import -window "$main" "png:$workdir/main-switched.png" 2>/dev/null &&
         /usr/bin/python3 "$here/look_measure.py" --same-background "$workdir/main-switched.png" \

@@ -155,7 +155,7 @@ wait_for "$deadline" not_iconic "$dialog" || fail "message still minimised"
 keep_below_and_back message "$dialog" "$message_at"
 xdotool key Return
 wait_for "$deadline" is_gone "$dialog" || fail "Return left the message open"
-wait_for "$deadline" is_viewable "$main" || fail "main window did not come back"
+await_back "$main"
 expect_back "main window after the message" "$main" "$placed"
 
 exit_by_click

@@ -150,7 +150,7 @@ step_create() {
 dismiss() {
     press "$dialog" Return "$1"
     wait_for "$deadline" is_gone "$dialog" || fail "$1: Return left the message open"
-    wait_for "$deadline" is_viewable "$main" || fail "$1: main window did not come back"
+    await_back "$main" "$1"
     expect_within "$1: main window" "$main" "$2"
     wait_for "$deadline" has_focus "$main" || fail "$1: no focus on the main window"
 }
@@ -231,7 +231,7 @@ placed=$(client_geometry "$main")
 step_create "two monitors"
 expect_within "message" "$dialog" "$RIGHT"
 press "$dialog" Return "two monitors"
-wait_for "$deadline" is_viewable "$main" || fail "main window did not come back"
+await_back "$main"
 wait_for "$deadline" stands_at "$main" "$placed" ||
     fail "main window at $(client_geometry "$main"), was $placed"
 

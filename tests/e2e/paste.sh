@@ -64,9 +64,7 @@ paste_with_owner() {
     case $mode in text | slow) pasted=xxxxx ;; esac
     click "$main" $CREATE
     wait_for "$deadline" is_gone "$main" || fail "main window stayed on the screen"
-    wait_for "$deadline" bash -c "xdotool search --onlyvisible --classname '^plorvik\$' | grep -q ." ||
-        fail "no message"
-    dialog=$(xdotool search --onlyvisible --classname '^plorvik$' | head -n1)
+    dialog=$(await_window_of_class plorvik message)
     key "$dialog" ctrl+c
     wait_for "$deadline" bash -c 'xclip -o -selection clipboard 2>/dev/null | sed -n 2p | grep -q .' ||
         fail "the message was not copied"
@@ -77,7 +75,7 @@ paste_with_owner() {
     [ "$caption" = "$(sorted_letters "C$pasted")" ] || fail "caption holds '$caption'"
     [ "$text" = "$(sorted_letters "M$pasted")" ] || fail "memo holds '$text'"
     key "$dialog" Escape
-    wait_for "$deadline" is_viewable "$main" || fail "main window did not come back"
+    await_back "$main"
     click "$main" $EXIT
     expect_exit 0
 }
