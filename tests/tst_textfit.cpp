@@ -59,7 +59,8 @@ void TestTextFit::fits()
     const QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     const QFontMetricsF metrics(font);
     const qreal lineHeight = metrics.height() + std::max<qreal>(metrics.leading(), 0);
-    const qreal unitWidth = unit.isEmpty() ? metrics.averageCharWidth() : metrics.horizontalAdvance(unit);
+    const qreal unitWidth =
+        unit.isEmpty() ? metrics.averageCharWidth() : metrics.horizontalAdvance(unit);
     const QSize room(static_cast<int>(roomChars * unitWidth),
                      static_cast<int>(std::ceil(roomLines * lineHeight)));
 
@@ -86,10 +87,10 @@ void TestTextFit::fits()
         qreal widest = 0;
         for (const QString &paragraph : paragraphs)
             widest = std::max(widest, metrics.horizontalAdvance(paragraph));
-        QVERIFY2(std::abs(fitted->width() - widgets::kTextSlack - widest) <= 1.5,
-                 qPrintable(QStringLiteral("%1 px wide, its widest line %2")
-                                .arg(fitted->width())
-                                .arg(widest)));
+        QVERIFY2(
+            std::abs(fitted->width() - widgets::kTextSlack - widest) <= 1.5,
+            qPrintable(
+                QStringLiteral("%1 px wide, its widest line %2").arg(fitted->width()).arg(widest)));
     } else {
         // wrapped: its lines fill the room but for what the next word or letter would take
         QVERIFY2(fitted->width() > room.width() / 2,
