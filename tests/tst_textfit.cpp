@@ -4,12 +4,14 @@
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QTextLayout>
 #include <QtTest>
 
 #include <cmath>
 
 // Fitting a message's text: the size that shows it whole, wrapped at the room's width, or
-// nothing where it must scroll.
+// nothing where it must scroll. Rooms are told in the font's own terms (so many lines, as wide as
+// some text), which hold whatever font the machine has.
 class TestTextFit : public QObject
 {
     Q_OBJECT
@@ -19,52 +21,70 @@ private slots:
     void fits();
 };
 
+namespace {
+QFont font()
+{
+    return QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+}
+
+// A line's height as the text view lays a line out.
+qreal lineHeight()
+{
+    QTextLayout layout(QStringLiteral("Xg"), font());
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLeadingIncluded(true);
+    line.setLineWidth(1000);
+    layout.endLayout();
+    return line.height();
+}
+} // namespace
+
 void TestTextFit::fits_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("roomChars"); // the room's width, in the font's average characters
-    QTest::addColumn<QString>("unit");  // or in this character's width
-    QTest::addColumn<int>("roomLines"); // its height, in lines
-    QTest::addColumn<int>("lines");     // the lines the text takes, or -1 where it does not fit
+    QTest::addColumn<QString>("roomFor"); // the room is as wide as this, or wide where empty
+    QTest::addColumn<int>("roomLines");   // and this many lines high
+    QTest::addColumn<int>("lines");       // the lines the text takes, or -1 where it does not fit
 
-    const QString sentence = QStringLiteral("the quick brown fox jumps over the lazy dog");
-    const QString average;
-    QTest::newRow("one short line") << QStringLiteral("Hello") << 40 << average << 5 << 1;
-    QTest::newRow("empty") << QString() << 40 << average << 5 << 1;
-    QTest::newRow("a line per paragraph")
-        << QStringLiteral("one\ntwo\nthree") << 40 << average << 5 << 3;
+    const QString wide;
+    const QString sixWords = QStringLiteral("word word word word word word");
+    const QString twoWords = QStringLiteral("word word");
+    QTest::newRow("one short line") << QStringLiteral("Hello") << wide << 5 << 1;
+    QTest::newRow("empty") << QString() << wide << 5 << 1;
+    QTest::newRow("a line per paragraph") << QStringLiteral("one\ntwo\nthree") << wide << 5 << 3;
     QTest::newRow("an empty paragraph is a line")
-        << QStringLiteral("one\n\nthree") << 40 << average << 5 << 3;
-    // narrower than the sentence: wrapped at word boundaries into more lines
-    QTest::newRow("wrapped") << sentence << 20 << average << 5 << 3;
+        << QStringLiteral("one\n\nthree") << wide << 5 << 3;
+    // wrapped at word boundaries, two words a line
+    QTest::newRow("wrapped") << sixWords << twoWords << 5 << 3;
     // a word two and a half rooms wide is broken anywhere, into three lines
     QTest::newRow("a word too long")
-        << QString(50, QLatin1Char('m')) << 20 << QStringLiteral("m") << 10 << 3;
+        << QString(50, QLatin1Char('m')) << QString(20, QLatin1Char('m')) << 10 << 3;
     QTest::newRow("as many lines as there is room")
-        << QStringLiteral("1\n2\n3\n4\n5") << 40 << average << 5 << 5;
+        << QStringLiteral("1\n2\n3\n4\n5") << wide << 5 << 5;
     QTest::newRow("a line more than the room")
-        << QStringLiteral("1\n2\n3\n4\n5\n6") << 40 << average << 5 << -1;
-    QTest::newRow("wrapped beyond the room") << sentence.repeated(3) << 20 << average << 5 << -1;
+        << QStringLiteral("1\n2\n3\n4\n5\n6") << wide << 5 << -1;
+    QTest::newRow("wrapped beyond the room")
+        << (sixWords + QLatin1Char(' ')).repeated(3) << twoWords << 5 << -1;
     // far too much text for the room: not measured at all
-    QTest::newRow("far too much") << QString(100000, QLatin1Char('x')) << 40 << average << 5 << -1;
+    QTest::newRow("far too much") << QString(100000, QLatin1Char('x')) << wide << 5 << -1;
 }
 
 void TestTextFit::fits()
 {
     QFETCH(QString, text);
-    QFETCH(int, roomChars);
-    QFETCH(QString, unit);
+    QFETCH(QString, roomFor);
     QFETCH(int, roomLines);
     QFETCH(int, lines);
-    const QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    const QFontMetricsF metrics(font);
-    const qreal lineHeight = metrics.height() + std::max<qreal>(metrics.leading(), 0);
-    const qreal unitWidth =
-        unit.isEmpty() ? metrics.averageCharWidth() : metrics.horizontalAdvance(unit);
-    const QSize room(static_cast<int>(roomChars * unitWidth),
-                     static_cast<int>(std::ceil(roomLines * lineHeight)));
+    const QFontMetricsF metrics(font());
+    const qreal line = lineHeight();
+    const int width = roomFor.isEmpty()
+                          ? static_cast<int>(40 * metrics.averageCharWidth())
+                          : static_cast<int>(std::ceil(metrics.horizontalAdvance(roomFor))) + 1;
+    // each paragraph takes whole pixels
+    const QSize room(width, roomLines * static_cast<int>(std::ceil(line)));
 
-    const auto fitted = widgets::fitText(text, font, room);
+    const auto fitted = widgets::fitText(text, font(), room);
     if (lines < 0) {
         QVERIFY2(!fitted, qPrintable(QStringLiteral("fitted %1x%2 into %3x%4")
                                          .arg(fitted->width())
@@ -73,14 +93,16 @@ void TestTextFit::fits()
                                          .arg(room.height())));
         return;
     }
-    QVERIFY(fitted);
-    // each paragraph's height is rounded up to whole pixels
-    QVERIFY2(std::abs(fitted->height() - widgets::kTextSlack - lines * lineHeight) <= lines,
+    QVERIFY2(fitted, qPrintable(QStringLiteral("nothing fitted into %1x%2, lines of %3 px")
+                                    .arg(room.width())
+                                    .arg(room.height())
+                                    .arg(line)));
+    QVERIFY2(std::abs(fitted->height() - widgets::kTextSlack - lines * line) <= lines,
              qPrintable(QStringLiteral("%1 px high for %2 lines of %3 px")
                             .arg(fitted->height())
                             .arg(lines)
-                            .arg(lineHeight)));
-    QVERIFY(fitted->width() <= room.width() + widgets::kTextSlack + 1);
+                            .arg(line)));
+    QVERIFY(fitted->width() <= room.width() + widgets::kTextSlack);
     const QStringList paragraphs = text.split(QLatin1Char('\n'));
     if (lines == paragraphs.size()) {
         // unwrapped: as wide as its widest paragraph
