@@ -130,8 +130,10 @@ X11WindowSystem::X11WindowSystem(xcb_connection_t *connection)
         m_placing.erase(found);
         const auto frame = m_protocol.frameExtents(id);
         const auto at = m_protocol.positionOf(id);
-        if (frame && at && !(frame->left() == 0 && frame->top() == 0) &&
-            *at == wanted + QPoint(frame->left(), frame->top()))
+        if (!frame || !at)
+            return;
+        const QPoint byItsFrame(frame->left(), frame->top());
+        if (!byItsFrame.isNull() && *at == wanted + byItsFrame)
             putBack(id, wanted);
     };
     m_watcher->sightChanged = [this](WindowId id) {
@@ -178,10 +180,9 @@ void X11WindowSystem::restore(QWidget *window)
 // wlroots' window manager (sway's, labwc's) writes a window's state itself as it focuses it, from
 // what it has read of the window by then: a message focused before it read the state Qt gave it
 // lost its modality for good (sway 1.7, a run in three on one core). Asked again, as a mapped
-// window asks, where the window manager offers the state and does not state it.
-// A window manager that offers the state but refuses it to a window with no window it is modal
-// for (enlightenment) drops it again as soon as it is asked, each time: asked a few times in a
-// row without its stating it in between, it is taken at its word until the window is shown again.
+// window asks, where the window manager offers the state and does not state it; but not without
+// end: enlightenment offers it and drops it again each time it is asked, so after a few asks in a
+// row with no answer in between, its word stands until the window is shown again.
 void X11WindowSystem::keepModal(QWidget *window)
 {
     constexpr int asksUnanswered = 3;

@@ -102,7 +102,8 @@ if [ "$desktop" = sway ]; then
 elif [ "$desktop" = enlightenment ]; then
     # enlightenment takes no activation of a window it has only just mapped (any program's) until
     # it shows it: asked until it takes it, as a user clicks again
-    wait_for "$deadline" activated "$other" || fail "enlightenment did not activate the other application: $(xprop -id "$other" _NET_WM_STATE WM_HINTS | tr "\n" " ")"
+    wait_for "$deadline" activated "$other" ||
+        fail "enlightenment did not activate the other application"
 else
     xdotool windowactivate --sync "$other"
 fi
