@@ -30,7 +30,7 @@ Application::Application(const char *programPath) : m_argv{const_cast<char *>(pr
     QApplication::setApplicationName(QStringLiteral("plorvik"));
     QApplication::setApplicationVersion(QStringLiteral(PLORVIK_VERSION));
     QApplication::setDesktopFileName(QStringLiteral(PLORVIK_APP_ID));
-    widgets::applyLook(*m_app);
+    m_look = new widgets::DesktopLook(*m_app);
     widgets::installAccessibleInterfaces();
 }
 

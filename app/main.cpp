@@ -6,6 +6,7 @@
 #include "platform/windows.h"
 #include "ui/plorvik.h"
 #include "widgets/accessibility.h"
+#include "widgets/look.h"
 #include "widgets/messagedialog.h"
 
 #include <QEvent>
@@ -52,13 +53,13 @@ int main(int argc, char **argv)
     // The command line is ignored; a program started with no argv[0] at all still runs.
     app::Application application(argc > 0 && argv[0] ? argv[0] : "plorvik");
     platform::Windows windows;
-    composer::Composer commands(app::realScreen(windows));
+    composer::Composer commands(app::realScreen(windows, application.look()));
     commands.setTitle(QStringLiteral("plorvik"));
     Tplorvik window(commands, windows);
     plorvik = &window;
     windows.sizeAndCentre(plorvik);
-    new AfterFirstPaint(plorvik, [&windows] {
-        widgets::prepareMessageDialogs(windows);
+    new AfterFirstPaint(plorvik, [&windows, &application] {
+        widgets::prepareMessageDialogs(application.look().message(), windows);
         widgets::announceActiveWindow(plorvik);
     });
     plorvik->show();

@@ -63,6 +63,21 @@ std::optional<TIcon> icon(TMessageKind kind)
     return std::nullopt;
 }
 
+QString iconName(TIcon icon)
+{
+    switch (icon) {
+    case TIcon::Warning:
+        return QStringLiteral("dialog-warning");
+    case TIcon::Critical:
+        return QStringLiteral("dialog-error");
+    case TIcon::Information:
+        return QStringLiteral("dialog-information");
+    case TIcon::Question:
+        break;
+    }
+    return QStringLiteral("dialog-question");
+}
+
 QString buttonLabel(TButtonKind kind)
 {
     static const std::array<QString, kButtonKindCount> labels = {
@@ -213,6 +228,27 @@ QString copyText(const QString &caption, const QString &text, TButtonSet buttons
     return rule + QLatin1Char('\n') + caption + QLatin1Char('\n') + rule + QLatin1Char('\n') +
            QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")) + QLatin1Char('\n') +
            rule + QLatin1Char('\n') + labels + QLatin1Char('\n') + rule + QLatin1Char('\n');
+}
+
+TShownMessage shownMessage(const DialogContent &content)
+{
+    TShownMessage shown{
+        .caption = content.caption,
+        .kind = content.kind,
+        .icon = icon(content.kind),
+        .text = displayText(content.text),
+        .set = content.buttons,
+        .buttons = {},
+        .defaultButton = defaultButton(content.buttons),
+        .cancelButton = cancelButton(content.buttons),
+        .initialFocus = initialFocus(content.buttons),
+        .copied = copyText(content.caption, content.text, content.buttons),
+        .helpContext = content.helpContext,
+    };
+    for (TButtonKind kind : buttonOrder(content.buttons))
+        shown.buttons.push_back(
+            {kind, buttonLabel(kind), plainLabel(kind), closesDialog(kind), modalResult(kind)});
+    return shown;
 }
 
 } // namespace dialogrules

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "core/message.h"
 #include "core/types.h"
 
 #include <QString>
@@ -27,6 +28,10 @@ enum class TIcon : std::uint8_t { Warning, Critical, Information, Question };
 
 // The icon beside the text: one for each kind, none for mkCustom.
 std::optional<TIcon> icon(TMessageKind kind);
+
+// The icon's name in the desktop's icon theme: "dialog-warning", "dialog-error",
+// "dialog-information", "dialog-question".
+QString iconName(TIcon icon);
 
 // The label of a button, with '&' before its access key.
 QString buttonLabel(TButtonKind kind);
@@ -94,5 +99,36 @@ QString displayText(const QString &text);
 // The dialog as plain text for the clipboard: the caption, the text and the button labels
 // between lines of dashes, the layout users know from copying message boxes.
 QString copyText(const QString &caption, const QString &text, TButtonSet buttons);
+
+// One button of a message, as every look shows it.
+struct TShownButton
+{
+    TButtonKind kind;
+    QString label;      // with '&' before its access key
+    QString plainLabel; // as read out and copied
+    bool closes;        // else it asks for help and the message stays
+    int result;         // the message's result when it closes it
+};
+
+// What a message is, whatever draws it: its title, icon, text and buttons with their keys, the
+// buttons that answer Enter, Esc and have the focus at first, and what Ctrl+C copies. The close
+// box closes it with the result 0.
+struct TShownMessage
+{
+    QString caption;
+    TMessageKind kind = mkConfirmation;
+    std::optional<TIcon> icon;
+    QString text; // as laid out: see displayText()
+    TButtonSet set;
+    std::vector<TShownButton> buttons; // the set's, left to right
+    std::optional<TButtonKind> defaultButton;
+    std::optional<TButtonKind> cancelButton;
+    std::optional<TButtonKind> initialFocus;
+    QString copied;
+    int helpContext = 0;
+};
+
+// The message for what its dialog shows.
+TShownMessage shownMessage(const DialogContent &content);
 
 } // namespace dialogrules

@@ -13,6 +13,15 @@
 
 namespace platform {
 
+bool onDesktop(const QString &name)
+{
+    const auto desktops = qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(QLatin1Char(':'));
+    for (const QString &desktop : desktops)
+        if (desktop.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
 namespace {
 
 // The portal answers from memory within a millisecond; longer only if it is stuck, and then
@@ -27,11 +36,7 @@ const QString kAppearance = QStringLiteral("org.freedesktop.appearance");
 
 bool onGnome()
 {
-    const auto desktops = qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(QLatin1Char(':'));
-    for (const QString &desktop : desktops)
-        if (desktop.compare(QLatin1String("GNOME"), Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
+    return onDesktop(QStringLiteral("GNOME"));
 }
 
 // One setting into what GNOME says; false if it is none of those plorvik follows.

@@ -3,6 +3,8 @@
 
 #include "core/gnomelook.h"
 
+#include <QString>
+
 #include <functional>
 #include <optional>
 
@@ -10,6 +12,9 @@ class QObject;
 
 // What the desktop says of its look where Qt does not ask it.
 namespace platform {
+
+// Whether XDG_CURRENT_DESKTOP names this desktop among those it lists ("KDE", "GNOME").
+bool onDesktop(const QString &name);
 
 // What GNOME says of its interface (font, text scaling, icon theme, colour scheme, contrast),
 // where plorvik runs on GNOME and its settings portal answers within a moment; nothing elsewhere.

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "widgets/look.h"
+#include "widgets/styledmessage.h"
 
 #include <QApplication>
 #include <QDir>
@@ -24,6 +25,20 @@ QString drawnBy(const QWidget &widget)
         style = proxy->baseStyle();
     return style->name().toLower();
 }
+// A style that shows icons on dialog buttons, as Breeze does.
+class ButtonIconStyle final : public QProxyStyle
+{
+public:
+    ButtonIconStyle() : QProxyStyle(QStringLiteral("Fusion")) {}
+
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returned) const override
+    {
+        if (hint == SH_DialogButtonBox_ButtonsHaveIcons)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+};
 } // namespace
 
 // The look on a desktop whose style is not Fusion (Qt's "Windows" stands in for one).
@@ -44,7 +59,7 @@ private slots:
 void TestLook::initTestCase()
 {
     QApplication::setStyle(QStringLiteral("Windows"));
-    widgets::applyLook(*qApp);
+    new widgets::DesktopLook(*qApp);
 }
 
 // Windows other than a fixed form (the messages) are drawn in the style Qt chose for the
@@ -110,16 +125,18 @@ void TestLook::weightsDrawn()
 
 void TestLook::buttonIconsAsTheDesktops_data()
 {
+    QTest::addColumn<bool>("kde");
     QTest::addColumn<QStringList>("themeHas");
     QTest::addColumn<QString>("noIcon");
     const QString cancel = QStringLiteral("dialog-cancel");
     const QString stop = QStringLiteral("process-stop");
-    QTest::newRow("KDE's icon for No") << QStringList{cancel, stop} << stop;
-    QTest::newRow("none in the theme") << QStringList{cancel} << QString();
+    QTest::newRow("KDE's icon for No") << true << QStringList{cancel, stop} << stop;
+    QTest::newRow("none in the theme") << true << QStringList{cancel} << QString();
+    QTest::newRow("Qt's own elsewhere (LXQt)") << false << QStringList{cancel, stop} << QString();
 }
 
 // A message's No button carries the icon the desktop's own messages give it, where the icon
-// theme has one; else whatever the style gives, never that one.
+// theme has one: KDE's on KDE; else whatever the style gives, never that one.
 void TestLook::buttonIconsAsTheDesktops()
 {
     QFETCH(QStringList, themeHas);
@@ -143,10 +160,13 @@ void TestLook::buttonIconsAsTheDesktops()
     QIcon::setThemeSearchPaths({icons.path()});
     QIcon::setThemeName(QStringLiteral("Fixture"));
 
-    // a form's style is a look of its own, which has looked up no icon yet
-    QWidget form;
-    widgets::keepFixedMetrics(&form);
-    const QString no = form.style()->standardIcon(QStyle::SP_DialogNoButton).name();
+    // a style that shows icons on buttons, and has looked up none yet
+    QFETCH(bool, kde);
+    ButtonIconStyle style;
+    QPushButton button;
+    button.setStyle(&style);
+    const QString no =
+        widgets::styledButtonIcon(bkNo, widgets::StyledLook{kde}, style, &button).name();
     QIcon::setThemeSearchPaths(searchPaths);
     QIcon::setThemeName(themeName);
     if (noIcon.isEmpty())

@@ -8,6 +8,7 @@
 
 #include <QAccessible>
 #include <QClipboard>
+#include <QIcon>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -64,7 +65,11 @@ private slots:
     void alertFocusRingAndAccessKeys();
 
 private:
+    // On GNOME's look, the alert's.
+    const gnome::Look *alert() const { return std::get_if<gnome::Look>(&look); }
+
     platform::Windows windows;
+    widgets::MessageLook look = widgets::StyledLook{};
 };
 
 // Built a second time as tst_messagedialog_gnome, where every case runs on GNOME's look: the
@@ -72,8 +77,9 @@ private:
 void TestMessageDialog::initTestCase()
 {
 #ifdef PLORVIK_GNOME_LOOK
-    widgets::applyGnomeLook(*qApp, {QStringLiteral("Cantarell 11"), QStringLiteral("Adwaita"), 0});
-    QVERIFY(widgets::gnomeLook());
+    look = gnome::decide({QStringLiteral("Cantarell 11"), QStringLiteral("Adwaita"), 0});
+    // GNOME's icon theme, as the desktop's look makes it the application's.
+    QIcon::setThemeName(QStringLiteral("Adwaita"));
 #endif
 }
 
@@ -123,7 +129,7 @@ void TestMessageDialog::buttons()
     QFETCH(int, escResult);
 
     for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
-        MessageDialog dialog(content(QStringLiteral("text"), mkConfirmation, set), windows);
+        MessageDialog dialog(content(QStringLiteral("text"), mkConfirmation, set), look, windows);
         int seen = -2;
         bool stayedOpen = false;
         const auto closing = onNextDialog([&](QDialog *shown) {
@@ -184,7 +190,7 @@ void TestMessageDialog::accessKeys()
     QFETCH(QKeySequence, keys);
     QFETCH(int, result);
     QFETCH(QString, focused);
-    MessageDialog dialog(content(QStringLiteral("text"), mkWarning, set), windows);
+    MessageDialog dialog(content(QStringLiteral("text"), mkWarning, set), look, windows);
     bool open = false;
     QString focus;
     const auto closing = onNextDialog([&](QDialog *shown) {
@@ -207,7 +213,7 @@ void TestMessageDialog::copy()
 {
     MessageDialog dialog(content(QStringLiteral("a & b\r\nc"), mkCustom,
                                  TButtonSet{bkNo, bkYes, bkHelp}, QStringLiteral("<i>R&D</i>")),
-                         windows);
+                         look, windows);
     QGuiApplication::clipboard()->clear();
     bool open = false;
     const auto closing = onNextDialog([&](QDialog *shown) {
@@ -228,7 +234,7 @@ void TestMessageDialog::accessible()
 {
     MessageDialog dialog(
         content(QStringLiteral("Do you?\nReally?"), mkConfirmation, TButtonSet{bkYes, bkNoToAll}),
-        windows);
+        look, windows);
     const auto closing = onNextDialog([](QDialog *shown) {
         QAccessibleInterface *message = QAccessible::queryAccessibleInterface(shown);
         QVERIFY(message);
@@ -249,7 +255,7 @@ void TestMessageDialog::accessible()
 
 void TestMessageDialog::helpStaysOpen()
 {
-    MessageDialog dialog(content(QStringLiteral("text"), mkInformation, TButtonSet{bkHelp}),
+    MessageDialog dialog(content(QStringLiteral("text"), mkInformation, TButtonSet{bkHelp}), look,
                          windows);
     QSignalSpy help(&dialog, &MessageDialog::helpRequested);
     bool stayedOpen = false;
@@ -266,7 +272,7 @@ void TestMessageDialog::helpStaysOpen()
 
 void TestMessageDialog::closeBox()
 {
-    MessageDialog dialog(content(QStringLiteral("text"), mkWarning, TButtonSet{bkYes, bkNo}),
+    MessageDialog dialog(content(QStringLiteral("text"), mkWarning, TButtonSet{bkYes, bkNo}), look,
                          windows);
     const auto closing = onNextDialog([](QDialog *shown) { shown->close(); });
     QCOMPARE(dialog.exec(), 0);
@@ -303,7 +309,8 @@ void TestMessageDialog::captionAndIcon()
     QFETCH(QString, title);
     QFETCH(QString, caption);
     QFETCH(bool, icon);
-    MessageDialog dialog(content(QStringLiteral("text"), kind, TButtonSet{bkOK}, title), windows);
+    MessageDialog dialog(content(QStringLiteral("text"), kind, TButtonSet{bkOK}, title), look,
+                         windows);
     const auto closing = onNextDialog([&](QDialog *shown) {
         QCOMPARE(shownTitle(shown), caption);
         auto *iconLabel = shown->findChild<QLabel *>(QStringLiteral("icon"));
@@ -339,7 +346,7 @@ void TestMessageDialog::textIsPlain()
 {
     QFETCH(QString, text);
     QFETCH(QString, shown);
-    MessageDialog dialog(content(text, mkError, TButtonSet{bkOK}), windows);
+    MessageDialog dialog(content(text, mkError, TButtonSet{bkOK}), look, windows);
     auto *view = dialog.findChild<QPlainTextEdit *>(QStringLiteral("text"));
     QVERIFY(view);
     QCOMPARE(view->toPlainText(), shown);
@@ -356,7 +363,7 @@ void TestMessageDialog::wrapsAtHalfTheScreen()
 {
     QFETCH(QString, text);
     const int half = QGuiApplication::primaryScreen()->availableGeometry().width() / 2;
-    MessageDialog dialog(content(text, mkInformation, TButtonSet{bkOK}), windows);
+    MessageDialog dialog(content(text, mkInformation, TButtonSet{bkOK}), look, windows);
     const auto closing = onNextDialog([&](QDialog *shown) {
         auto *view = found<QPlainTextEdit>(*shown, QStringLiteral("text"));
         QVERIFY(view->width() <= half + 40);
@@ -371,7 +378,8 @@ void TestMessageDialog::wrapsAtHalfTheScreen()
 void TestMessageDialog::shortTextStaysSmall()
 {
     const int half = QGuiApplication::primaryScreen()->availableGeometry().width() / 2;
-    MessageDialog small(content(QStringLiteral("hi"), mkInformation, TButtonSet{bkOK}), windows);
+    MessageDialog small(content(QStringLiteral("hi"), mkInformation, TButtonSet{bkOK}), look,
+                        windows);
     small.show();
     QVERIFY(small.width() < half);
     QVERIFY(!found<QPlainTextEdit>(small)->verticalScrollBar()->isVisible());
@@ -388,7 +396,7 @@ void TestMessageDialog::hugeTextFitsTheScreen()
 {
     QFETCH(QString, text);
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    MessageDialog dialog(content(text, mkWarning, TButtonSet{bkYes, bkNo}), windows);
+    MessageDialog dialog(content(text, mkWarning, TButtonSet{bkYes, bkNo}), look, windows);
     const auto closing = onNextDialog([&](QDialog *shown) {
         QVERIFY(shown->frameGeometry().height() <= screen.height());
         QVERIFY(shown->frameGeometry().width() <= screen.width());
@@ -429,19 +437,19 @@ void TestMessageDialog::alertLayout_data()
 
 void TestMessageDialog::alertLayout()
 {
-    const gnome::Look *look = widgets::gnomeLook();
-    if (!look)
+    const gnome::Look *gnomeLook = alert();
+    if (!gnomeLook)
         QSKIP("GNOME's alert dialog only");
     QFETCH(TButtonSet, set);
     QFETCH(int, width);
-    MessageDialog dialog(content(QStringLiteral("The disk is almost full."), mkError, set),
+    MessageDialog dialog(content(QStringLiteral("The disk is almost full."), mkError, set), look,
                          windows);
     const auto closing = onNextDialog([&](QDialog *shown) {
         QVERIFY(shown->windowFlags().testFlag(Qt::FramelessWindowHint));
         QVERIFY(shown->windowHandle()->flags().testFlag(Qt::FramelessWindowHint));
         // No compositor offscreen: GTK's square edge of 5 px around the dialog.
         QVERIFY(!shown->testAttribute(Qt::WA_TranslucentBackground));
-        const int edge = look->alert.edge + 1;
+        const int edge = gnomeLook->alert.edge + 1;
         const QList<QPushButton *> buttons = shownButtons(*shown);
         QCOMPARE(buttons.size(), static_cast<qsizetype>(dialogrules::buttonOrder(set).size()));
         for (QPushButton *button : buttons) {
@@ -480,11 +488,11 @@ void TestMessageDialog::textBesideTheIcon_data()
 
 void TestMessageDialog::textBesideTheIcon()
 {
-    if (widgets::gnomeLook())
+    if (alert())
         QSKIP("the desktop's layout, not GNOME's alert");
     QFETCH(QString, text);
     QFETCH(bool, lower);
-    MessageDialog dialog(content(text, mkWarning, TButtonSet{bkOK}), windows);
+    MessageDialog dialog(content(text, mkWarning, TButtonSet{bkOK}), look, windows);
     const auto closing = onNextDialog([&](QDialog *shown) {
         const auto *icon = found<QLabel>(*shown, QStringLiteral("icon"));
         const auto *shownText = found<QPlainTextEdit>(*shown, QStringLiteral("text"));
@@ -511,18 +519,18 @@ void TestMessageDialog::alertText_data()
 
 void TestMessageDialog::alertText()
 {
-    if (!widgets::gnomeLook())
+    if (!alert())
         QSKIP("GNOME's alert dialog only");
     QFETCH(TMessageKind, kind);
     QFETCH(bool, centred);
-    MessageDialog dialog(content(QStringLiteral("Full."), kind, TButtonSet{bkOK}), windows);
+    MessageDialog dialog(content(QStringLiteral("Full."), kind, TButtonSet{bkOK}), look, windows);
     MessageDialog untitled(content(QStringLiteral("Full."), mkCustom, TButtonSet{bkOK}, QString()),
-                           windows);
+                           look, windows);
     untitled.show();
     // A long caption wraps within the dialog's width, on lines of its own above the text.
     MessageDialog longCaption(content(QStringLiteral("Full."), mkCustom, TButtonSet{bkOK},
                                       QStringLiteral("Caption ").repeated(31)),
-                              windows);
+                              look, windows);
     longCaption.show();
     QCOMPARE(longCaption.width(), untitled.width());
     QCOMPARE_GT(longCaption.height(), untitled.height() + 20 + 3 * 19);
@@ -547,10 +555,10 @@ void TestMessageDialog::alertText()
 // while Alt is held.
 void TestMessageDialog::alertFocusRingAndAccessKeys()
 {
-    if (!widgets::gnomeLook())
+    if (!alert())
         QSKIP("GNOME's alert dialog only");
     MessageDialog dialog(content(QStringLiteral("text"), mkConfirmation, TButtonSet{bkYes, bkNo}),
-                         windows);
+                         look, windows);
     const auto closing = onNextDialog([](QDialog *shown) {
         QPushButton *yes = found<QPushButton>(*shown, QStringLiteral("buttonYes"));
         QPushButton *no = found<QPushButton>(*shown, QStringLiteral("buttonNo"));

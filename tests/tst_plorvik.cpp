@@ -128,6 +128,7 @@ private slots:
     void exit();
 
 private:
+    widgets::DesktopLook *look = nullptr; // the application's
     RecordingWindowSystem *system = nullptr;
     std::unique_ptr<platform::Windows> windows;
     std::unique_ptr<composer::Composer> commands;
@@ -136,7 +137,7 @@ private:
 
 void TestPlorvik::initTestCase()
 {
-    widgets::applyLook(*qApp);
+    look = new widgets::DesktopLook(*qApp);
 }
 
 void TestPlorvik::init()
@@ -144,7 +145,7 @@ void TestPlorvik::init()
     auto recording = std::make_unique<RecordingWindowSystem>();
     system = recording.get();
     windows = std::make_unique<platform::Windows>(std::move(recording));
-    commands = std::make_unique<composer::Composer>(app::realScreen(*windows));
+    commands = std::make_unique<composer::Composer>(app::realScreen(*windows, *look));
     commands->setTitle(QStringLiteral("plorvik"));
     window = std::make_unique<Tplorvik>(*commands, *windows);
     plorvik = window.get();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "widgets/look.h"
 
+#include "core/dialogrules.h"
 #include "platform/desktop.h"
 
 #include <QApplication>
@@ -30,14 +31,10 @@ const QString kFixedStyle = QStringLiteral("Fusion");
 // themselves, so keeping them does not keep an old look. It can go (standardIcon() and m_icons)
 // once every supported Qt shares one icon's pixmaps again: look at each Qt a supported release
 // brings, with the memory figure of the benchmark after many Create cycles.
-class Look final : public QProxyStyle
+class DesktopStyle final : public QProxyStyle
 {
 public:
-    explicit Look(const QString &style) : QProxyStyle(style) {}
-
-    // On GNOME, the look of its messages, where GNOME's dialogs differ from the style: their
-    // buttons carry no icons, and a message's icon has a size of its own.
-    std::optional<gnome::Look> gnome;
+    explicit DesktopStyle(const QString &style) : QProxyStyle(style) {}
 
     // After a change of icon theme, icons are looked up again.
     void forgetIcons() { m_icons.clear(); }
@@ -49,81 +46,50 @@ public:
             return QProxyStyle::standardIcon(which, option, widget);
         auto [known, added] = m_icons.try_emplace(which);
         if (added)
-            known->second = themedMessageIcon(which).value_or(themedButtonIcon(which).value_or(
-                QProxyStyle::standardIcon(which, nullptr, widget)));
+            known->second = symbolicMessageIcon(which).value_or(
+                QProxyStyle::standardIcon(which, nullptr, widget));
         return known->second;
     }
 
-    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
-                  QStyleHintReturn *returned) const override
-    {
-        if (hint == SH_DialogButtonBox_ButtonsHaveIcons && gnome)
-            return 0;
-        return QProxyStyle::styleHint(hint, option, widget, returned);
-    }
-
-    int pixelMetric(PixelMetric metric, const QStyleOption *option,
-                    const QWidget *widget) const override
-    {
-        if (metric == PM_MessageBoxIconSize && gnome)
-            return gnome->iconPixels;
-        return QProxyStyle::pixelMetric(metric, option, widget);
-    }
-
 private:
-    static QString messageIconName(StandardPixmap which)
+    static std::optional<dialogrules::TIcon> messageIcon(StandardPixmap which)
     {
         switch (which) {
         case SP_MessageBoxWarning:
-            return QStringLiteral("dialog-warning");
+            return dialogrules::TIcon::Warning;
         case SP_MessageBoxCritical:
-            return QStringLiteral("dialog-error");
+            return dialogrules::TIcon::Critical;
         case SP_MessageBoxInformation:
-            return QStringLiteral("dialog-information");
+            return dialogrules::TIcon::Information;
         case SP_MessageBoxQuestion:
-            return QStringLiteral("dialog-question");
+            return dialogrules::TIcon::Question;
         default:
-            return {};
+            return std::nullopt;
         }
     }
 
-    // A message's icon from the icon theme where Qt would not take it so. On GNOME, the one GTK
-    // takes from the theme GNOME names (gnome::iconName()). Elsewhere, where the theme has the
-    // icon only in its symbolic form (Adwaita since GNOME 40), that form, where Qt would fall
-    // back to an icon of its own instead. A symbolic icon the dialog draws in the text's colour,
-    // as GTK does.
-    std::optional<QIcon> themedMessageIcon(StandardPixmap which) const
+    // A message's icon where the icon theme has it only in its symbolic form (Adwaita since
+    // GNOME 40): that form, where Qt would fall back to an icon of its own instead. A symbolic
+    // icon the dialog draws in the text's colour, as GTK does.
+    static std::optional<QIcon> symbolicMessageIcon(StandardPixmap which)
     {
-        const QString name = messageIconName(which);
-        if (name.isEmpty())
+        const auto icon = messageIcon(which);
+        if (!icon)
             return std::nullopt;
-        if (gnome) {
-            const auto found = gnome::iconName(gnome->iconTheme, name, QIcon::themeSearchPaths());
-            return found ? std::optional(QIcon::fromTheme(*found)) : std::nullopt;
-        }
+        const QString name = dialogrules::iconName(*icon);
         const QString symbolic = name + QLatin1String("-symbolic");
         if (QIcon::hasThemeIcon(name) || !QIcon::hasThemeIcon(symbolic))
             return std::nullopt;
         return QIcon::fromTheme(symbolic);
     }
 
-    // A dialog button's icon as the desktop's own messages take it from the icon theme, where Qt
-    // takes another: KDE's standard buttons, which its messages (kdialog's) show, give No the
-    // icon "process-stop" (a red bar in a circle, in Breeze), where Qt gives it Cancel's,
-    // "dialog-cancel" (a crossed circle). GNOME's buttons carry none.
-    std::optional<QIcon> themedButtonIcon(StandardPixmap which) const
-    {
-        const QString name = QStringLiteral("process-stop");
-        if (which != SP_DialogNoButton || gnome || !QIcon::hasThemeIcon(name))
-            return std::nullopt;
-        return QIcon::fromTheme(name);
-    }
-
     mutable std::map<StandardPixmap, QIcon> m_icons;
 };
 
-// GNOME's colours, light or dark, as its dialogs show them: Qt's GNOME theme has no palette of
-// its own and leaves Fusion's grey, even on a dark desktop (Qt 6.4 and 6.8).
+} // namespace
+
+// Qt's GNOME theme has no palette of its own and leaves Fusion's grey, even on a dark desktop (Qt
+// 6.4 and 6.8).
 QPalette gnomePalette(const gnome::Colours &colours)
 {
     const QColor window = colourOf(colours.window);
@@ -149,23 +115,6 @@ QPalette gnomePalette(const gnome::Colours &colours)
         palette.setColor(QPalette::Disabled, role, halfway(colours.text, colours.window));
     return palette;
 }
-
-// Messages and menus in GNOME's colours, interface font and icon theme; the main window keeps
-// its own font.
-void applyGnome(Look &look, const gnome::Look &gnome)
-{
-    const bool iconsChange = !look.gnome || look.gnome->iconTheme != gnome.iconTheme;
-    look.gnome = gnome;
-    if (iconsChange) {
-        QIcon::setThemeName(gnome.iconTheme);
-        look.forgetIcons();
-    }
-    QApplication::setPalette(gnomePalette(gnome.colours));
-    if (!gnome.fontFamily.isEmpty())
-        QApplication::setFont(fontOfPixels(gnome.fontFamily, gnome.fontPixels));
-}
-
-} // namespace
 
 QFont fontOfPixels(const QString &family, double pixels)
 {
@@ -201,12 +150,6 @@ QFont weighted(QFont font, int weight)
     return font;
 }
 
-const gnome::Look *gnomeLook()
-{
-    const auto *look = dynamic_cast<const Look *>(QApplication::style());
-    return look && look->gnome ? &*look->gnome : nullptr;
-}
-
 namespace {
 
 bool isFixedStyle(const QStyle *style)
@@ -216,45 +159,54 @@ bool isFixedStyle(const QStyle *style)
     return drawing->name().compare(kFixedStyle, Qt::CaseInsensitive) == 0;
 }
 
-} // namespace
-
-namespace {
-
 // The look as a style over the one Qt has chosen for this desktop (Breeze on Plasma, Fusion where
 // the desktop names none), or the one the user asked Qt for; made once.
-Look *installLook(QApplication &app)
+DesktopStyle *installStyle(QApplication &app)
 {
-    if (auto *look = dynamic_cast<Look *>(QApplication::style()))
-        return look;
-    auto *look = new Look(QApplication::style()->name());
-    app.setStyle(look);
+    if (auto *style = dynamic_cast<DesktopStyle *>(QApplication::style()))
+        return style;
+    auto *style = new DesktopStyle(QApplication::style()->name());
+    app.setStyle(style);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/plorvik/plorvik.png")));
-    return look;
+    return style;
 }
 
 } // namespace
 
-void applyLook(QApplication &app)
+DesktopLook::DesktopLook(QApplication &app) : QObject(&app)
 {
-    if (dynamic_cast<const Look *>(QApplication::style()))
-        return;
-    Look *look = installLook(app);
+    installStyle(app);
+    m_kde = platform::onDesktop(QStringLiteral("KDE"));
     if (auto said = platform::readGnomeInterface()) {
         const gnome::Adwaita adwaita = platform::installedAdwaita();
-        applyGnome(*look, gnome::decide(*said, adwaita));
-        // A message made after the user switches between light and dark, changes the font, the
-        // icon theme, the text's size or the contrast, comes in the new look, as a zenity
-        // started then would.
-        platform::watchGnomeInterface(look, std::move(*said),
-                                      [look, adwaita](const gnome::Interface &now) {
-                                          applyGnome(*look, gnome::decide(now, adwaita));
-                                      });
+        follow(gnome::decide(*said, adwaita));
+        platform::watchGnomeInterface(
+            this, std::move(*said),
+            [this, adwaita](const gnome::Interface &now) { follow(gnome::decide(now, adwaita)); });
     }
 }
 
-void applyGnomeLook(QApplication &app, const gnome::Interface &said)
+MessageLook DesktopLook::message() const
 {
-    applyGnome(*installLook(app), gnome::decide(said));
+    if (m_gnome)
+        return *m_gnome;
+    return StyledLook{m_kde};
+}
+
+// Menus and the main window in GNOME's colours, interface font and icon theme; the main window
+// keeps its own font.
+void DesktopLook::follow(const gnome::Look &look)
+{
+    const bool iconsChange = !m_gnome || m_gnome->iconTheme != look.iconTheme;
+    m_gnome = look;
+    if (iconsChange) {
+        QIcon::setThemeName(look.iconTheme);
+        if (auto *style = dynamic_cast<DesktopStyle *>(QApplication::style()))
+            style->forgetIcons();
+    }
+    QApplication::setPalette(gnomePalette(look.colours));
+    if (!look.fontFamily.isEmpty())
+        QApplication::setFont(fontOfPixels(look.fontFamily, look.fontPixels));
 }
 
 void keepFixedMetrics(QWidget *form)
@@ -271,7 +223,7 @@ void keepFixedMetrics(QWidget *form)
     if (isFixedStyle(form->style()))
         return;
     // Dies with the form. A widget's style is not handed on to its children: each gets it.
-    auto *fixed = new Look(kFixedStyle);
+    auto *fixed = new DesktopStyle(kFixedStyle);
     fixed->setParent(form);
     form->setStyle(fixed);
     const auto controls = form->findChildren<QWidget *>();

@@ -5,19 +5,50 @@
 
 #include <QColor>
 #include <QFont>
+#include <QObject>
+#include <QPalette>
+
+#include <optional>
+#include <variant>
 
 class QApplication;
 class QWidget;
 
 namespace widgets {
 
-// The look of every plorvik window: the desktop's own style, colours and icons, as Qt picks
-// them for the desktop plorvik runs on, and the window icon.
-void applyLook(QApplication &app);
+// A message drawn in the desktop's Qt style, as Qt's own message boxes are: kdialog's on Plasma,
+// Qt's under LXQt.
+struct StyledLook
+{
+    // The No button carries the icon KDE's own messages give it, where the style shows icons on
+    // buttons; elsewhere the style's own.
+    bool kdeButtonIcons = false;
+};
 
-// The look applyLook() gives on GNOME, for what GNOME says of its interface: its colours, font
-// and icon theme, and messages drawn as its alert dialog.
-void applyGnomeLook(QApplication &app, const gnome::Interface &said);
+// How one message is drawn: in the desktop's Qt style, or as GNOME's alert dialog in GNOME's
+// look (gnome::Look).
+using MessageLook = std::variant<StyledLook, gnome::Look>;
+
+// The look of every plorvik window, as the desktop says it and while plorvik runs: the desktop's
+// own style, colours and icons as Qt picks them for the desktop (on GNOME, GNOME's colours, font
+// and icon theme, which Qt does not take), and the window icon; and the look a message made now
+// takes. Made once, after the application object.
+class DesktopLook final : public QObject
+{
+public:
+    explicit DesktopLook(QApplication &app);
+
+    // The look of a message made now: a message made after the user switches between light and
+    // dark, changes the font, the icon theme, the text's size or the contrast, comes in the new
+    // look, as the desktop's own message would.
+    MessageLook message() const;
+
+private:
+    void follow(const gnome::Look &look);
+
+    std::optional<gnome::Look> m_gnome;
+    bool m_kde = false;
+};
 
 // Draws the form and every control in it with a style whose metrics do not depend on the
 // desktop, in the desktop's colours, and its font at the size it has at 96 dots an inch: for a
@@ -25,9 +56,8 @@ void applyGnomeLook(QApplication &app, const gnome::Interface &said);
 // would push out of their bounds.
 void keepFixedMetrics(QWidget *form);
 
-// On GNOME, the look its messages take (libadwaita's alert dialog), as the desktop says it now;
-// nothing elsewhere.
-const gnome::Look *gnomeLook();
+// GNOME's colours, light or dark, as its dialogs show them.
+QPalette gnomePalette(const gnome::Colours &colours);
 
 // The font at a CSS weight (700 bold, 800 extra bold), as it is drawn at that weight.
 QFont weighted(QFont font, int weight);
