@@ -8,7 +8,6 @@
 
 #include <QAccessible>
 #include <QClipboard>
-#include <QIcon>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -78,8 +77,6 @@ void TestMessageDialog::initTestCase()
 {
 #ifdef PLORVIK_GNOME_LOOK
     look = gnome::decide({QStringLiteral("Cantarell 11"), QStringLiteral("Adwaita"), 0});
-    // GNOME's icon theme, as the desktop's look makes it the application's.
-    QIcon::setThemeName(QStringLiteral("Adwaita"));
 #endif
 }
 
