@@ -14,7 +14,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -577,14 +576,8 @@ bool MessageDialog::pressAccessKey(const QString &typed)
 
 int messageDlg(const DialogContent &content, platform::Windows &windows, QScreen *screen)
 {
-    // The window that had the focus gets it back, as after any modal dialog: some window
-    // managers (openbox) pass the focus on to no window of a program that is off the taskbar.
-    const QPointer<QWidget> before = QApplication::activeWindow();
     MessageDialog dialog(content, windows, screen);
-    const int result = dialog.exec();
-    if (before && before->isVisible())
-        before->activateWindow();
-    return result;
+    return dialog.exec();
 }
 
 void prepareMessageDialogs(platform::Windows &windows)
