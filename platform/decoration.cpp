@@ -3,6 +3,7 @@
 
 #include "platform/windowsystem.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QPointer>
 #include <QWidget>
@@ -144,6 +145,17 @@ bool Decoration::eventFilter(QObject *watched, QEvent *event)
             m_system.showOffTaskbar(window);
         state.listed = false;
         applyCaption(window, state);
+        if (state.offTaskbar && window->isModal())
+            state.activeBefore = QApplication::activeWindow();
+        break;
+    case QEvent::Hide:
+        // Hidden by plorvik, not minimised: the window that had the focus before a modal window
+        // gets it back, as after any modal dialog, if it is still shown.
+        if (event->spontaneous())
+            break;
+        if (QWidget *before = state.activeBefore; before && before != window && before->isVisible())
+            m_system.giveFocusBack(before);
+        state.activeBefore.clear();
         break;
     case QEvent::WindowStateChange:
         // Handled once the change is through: the window manager may still be at it.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <map>
@@ -14,9 +15,10 @@ namespace platform {
 class WindowSystem;
 
 // How plorvik's windows are shown apart from where: on top, off the taskbar and the pager (and
-// listed while the window manager keeps them out of sight), with exact captions, and what the
-// window manager may do to them. It re-applies what the window manager forgets each time a
-// window is withdrawn; what it knows of each window is plain data of its own, changed only here.
+// listed while the window manager keeps them out of sight), with exact captions, the focus back
+// where it was once a modal window is gone, and what the window manager may do to them. It
+// re-applies what the window manager forgets each time a window is withdrawn; what it knows of each
+// window is plain data of its own, changed only here.
 class Decoration final : public QObject
 {
 public:
@@ -42,6 +44,8 @@ private:
         bool onTop = false;
         std::optional<QString> caption; // set once the window's title is ours to write
         bool listed = false;            // put on the taskbar while out of sight
+        // The window that was active when the window, a modal one, was last shown.
+        QPointer<QWidget> activeBefore;
     };
 
     Decorated &decorated(QWidget *window);

@@ -123,75 +123,73 @@ Placement::Placed &Placement::placed(QWidget *window)
 }
 
 // Places the window by its client area, which Qt positions the same way whether or not the
-// window manager has framed the window yet, and remembers where and with what frame.
-void Placement::centre(QWidget *window, Placed &state, QMargins frame, QScreen *on)
+// window manager has framed the window yet.
+std::vector<placement::Action> Placement::apply(QWidget *window, Placed &state,
+                                                const placement::Event &event)
 {
-    if (on)
-        state.screen = on;
-    const auto client = centredPosition(m_system, window, frame, state.screen);
-    if (!client)
-        return;
-    state.spots.push_back({*client, frame});
-    window->setGeometry(QRect(*client, window->size()));
+    auto [next, actions] = placement::step(state.placing, event);
+    state.placing = std::move(next);
+    for (const placement::Action &action : actions) {
+        switch (action.kind) {
+        case placement::Action::MoveTo:
+            window->setGeometry(QRect(action.at, window->size()));
+            break;
+        case placement::Action::KeepOnMonitors: {
+            const QRect frame = window->geometry().marginsAdded(visibleFrameOf(window));
+            const QRect kept = placement::keepOnMonitors(frame, monitorsNow(m_system));
+            if (kept != frame)
+                window->move(window->pos() + kept.topLeft() - frame.topLeft());
+            break;
+        }
+        case placement::Action::RememberPlace:
+            state.hiddenFrameMargins = visibleFrameOf(window);
+            state.hiddenFrame = window->geometry().marginsAdded(state.hiddenFrameMargins);
+            state.hiddenClient = window->geometry().topLeft();
+            state.hiddenClientSaid = m_system.clientPosition(window);
+            break;
+        case placement::Action::PutBack:
+            break;
+        }
+    }
+    return actions;
 }
 
-// Until the user moves the window, it is centred again when what it was centred by changes:
-// the frame, which a window manager may declare more than once (mutter 48, whose frames are drawn
-// by a client of their own, declares none at first and the real one once that client has drawn
-// it), or the screen's available area, which a panel that starts after plorvik makes smaller. It
-// counts as not moved while it stands where one of its placements put it: the latest may not
-// have reached Qt yet.
+// What a report of the frame carries is measured only where it can move the window.
 void Placement::framed(QWidget *window)
 {
     const auto found = m_windows.find(window);
-    if (found == m_windows.end() || !found->second.centreWhenFramed)
+    if (found == m_windows.end())
         return;
     Placed &state = found->second;
-    const auto frame = m_system.frameOf(window);
-    if (!frame)
-        return;
-    const bool first = !state.framed;
-    state.framed = true;
-    // The first frame is always taken: window managers that frame a window where its client
-    // asked to be move it as they do.
-    if (state.spots.empty() || *frame != state.spots.back().frame) {
-        if (first || standsWherePlaced(window, state))
-            centre(window, state, *frame);
-        else
-            state.centreWhenFramed = false;
+    placement::Framed event{std::nullopt, window->geometry().topLeft(), std::nullopt};
+    if (placement::followsReports(state.placing.place)) {
+        event.frame = m_system.frameOf(window);
+        if (event.frame)
+            event.centred = centredPosition(m_system, window, *event.frame, state.screen);
     }
+    apply(window, state, event);
 }
 
-// A change of the screen's free area centres the window again while it stands where it was put,
-// but never counts as the user's move: a window manager that declares no frames (i3) may be
-// moving it into its frame just then. Where it stands is asked of the window system where it
-// says: the work area may pass through another just as the user drags the window (a panel that
-// starts again frees its room for a moment), and Qt may not have handed on the drag yet, when the
-// window would look unmoved to it and be centred back over the user's move.
+// Where the window stands is asked of the window system too, where it says.
 void Placement::areaChanged(QWidget *window)
 {
     const auto found = m_windows.find(window);
     if (found == m_windows.end())
         return;
     Placed &state = found->second;
-    if (!state.centreWhenFramed || state.spots.empty() || !standsWherePlaced(window, state))
-        return;
-    if (const auto now = m_system.clientPosition(window); now && !isSpot(state, *now))
-        return;
-    centre(window, state, state.spots.back().frame);
+    placement::WorkAreaChanged event{window->geometry().topLeft(), std::nullopt, std::nullopt};
+    if (const auto frame = placement::latestFrame(state.placing);
+        frame && placement::followsReports(state.placing.place)) {
+        event.said = m_system.clientPosition(window);
+        event.centred = centredPosition(m_system, window, *frame, state.screen);
+    }
+    apply(window, state, event);
 }
 
-// A window left wholly or partly off the monitors, by a monitor unplugged or made smaller while
-// the window stood on it, is brought back onto them. Window managers do this for the windows they
-// manage, some only in part (openbox pulls in an edge); with none, nobody would.
 void Placement::monitorsChanged(QWidget *window)
 {
-    if (!window->isVisible())
-        return;
-    const QRect frame = window->geometry().marginsAdded(visibleFrameOf(window));
-    const QRect kept = placement::keepOnMonitors(frame, monitorsNow(m_system));
-    if (kept != frame)
-        window->move(window->pos() + kept.topLeft() - frame.topLeft());
+    if (const auto found = m_windows.find(window); found != m_windows.end())
+        apply(window, found->second, placement::MonitorsChanged{window->isVisible()});
 }
 
 // Passes on a report that may concern any of the windows (those that follow the free area of
@@ -228,41 +226,31 @@ QMargins Placement::visibleFrameOf(QWidget *window)
     return m_system.frameOf(window).value_or(measuredFrameOf(window));
 }
 
-bool Placement::standsWherePlaced(const QWidget *window, const Placed &state)
-{
-    return state.spots.empty() || isSpot(state, window->geometry().topLeft());
-}
-
-bool Placement::isSpot(const Placed &state, QPoint at)
-{
-    return std::any_of(state.spots.begin(), state.spots.end(),
-                       [at](const Spot &spot) { return spot.at == at; });
-}
-
 void Placement::sizeAndCentre(QWidget *window, QScreen *on)
 {
     window->adjustSize();
     Placed &state = placed(window);
+    const bool shown = window->isVisible();
     QMargins frame;
-    if (window->isVisible()) {
+    if (shown) {
         frame = measuredFrameOf(window);
     } else {
         // A window whose frame turns out otherwise is placed again when it is framed.
         frame = m_system.frameWhenMapped(window).value_or(QMargins());
-        state.centreWhenFramed = true;
         if (QScreen *screen = on ? on : window->screen())
             followArea(screen, state);
     }
-    state.spots.clear();
-    state.framed = false;
-    centre(window, state, frame, on);
+    if (on)
+        state.screen = on;
+    apply(window, state,
+          placement::Centre{shown, frame, centredPosition(m_system, window, frame, state.screen)});
 }
 
 QScreen *Placement::screenOf(QWidget *window)
 {
     if (const auto found = m_windows.find(window);
-        found != m_windows.end() && found->second.hiddenFrame)
-        return screenAt(*found->second.hiddenFrame);
+        found != m_windows.end() && found->second.placing.place == placement::Place::Hidden)
+        return screenAt(found->second.hiddenFrame);
     return screenAt(window->geometry().marginsAdded(visibleFrameOf(window)));
 }
 
@@ -283,29 +271,25 @@ void Placement::askFrameAhead(QWidget *window)
 
 void Placement::hideInPlace(QWidget *window)
 {
-    Placed &state = placed(window);
-    state.hiddenFrameMargins = visibleFrameOf(window);
-    state.hiddenFrame = window->geometry().marginsAdded(state.hiddenFrameMargins);
-    state.hiddenClient = window->geometry().topLeft();
-    state.hiddenClientSaid = m_system.clientPosition(window);
-    state.centreWhenFramed = false;
+    apply(window, placed(window), placement::Hide{});
     window->hide();
 }
 
 void Placement::showInPlace(QWidget *window)
 {
     Placed &state = placed(window);
+    const auto actions = apply(window, state, placement::ShowInPlace{});
     std::optional<QPoint> clientAt;
-    if (state.hiddenFrame) {
+    if (std::any_of(actions.begin(), actions.end(), [](const placement::Action &action) {
+            return action.kind == placement::Action::PutBack;
+        })) {
         // Back in its place, if that is still on the monitors: one may have been unplugged or
         // changed while the window was away.
-        const QRect frame = placement::keepOnMonitors(*state.hiddenFrame, monitorsNow(m_system));
+        const QRect frame = placement::keepOnMonitors(state.hiddenFrame, monitorsNow(m_system));
         const QMargins margins = state.hiddenFrameMargins;
         clientAt = frame.topLeft() + QPoint(margins.left(), margins.top());
-    }
-    state.hiddenFrame.reset();
-    if (clientAt)
         window->setGeometry(QRect(*clientAt, window->size()));
+    }
     window->show();
     // Back where it stood, it is to stand where the window system said it stood; put elsewhere
     // (a monitor gone meanwhile), where it is put, in Qt's terms, which are all there are then.

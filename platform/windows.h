@@ -34,7 +34,9 @@ public:
     // dialog that stands over no window of its program on the taskbar, whatever it asks.
     // While the window manager keeps the window out of sight (minimised, kept below other
     // windows, on another workspace), it is listed on the taskbar and the pager, so that there is
-    // something to click to have it back; back, it is off them again, with the focus.
+    // something to click to have it back; back, it is off them again, with the focus. A modal
+    // window kept off it gives the focus back, once hidden, to the window that had it when the
+    // modal one was shown, if that is still shown, as after any modal dialog.
     void keepOffTaskbar(QWidget *window);
 
     // Offers no minimising, maximising or full screen where the window manager lets a window say

@@ -104,6 +104,10 @@ public:
     // give it back once the user no longer does.
     virtual void keepAbove(QWidget *window) = 0;
 
+    // The window had the focus when a modal window was shown over it, and that window has just
+    // been hidden: the window, still shown, has the focus again, as after any modal dialog.
+    virtual void giveFocusBack(QWidget *window) = 0;
+
     // Whether the window manager shows a mapped window, as it says at this moment: Qt learns
     // of a change only after the window manager has made it.
     virtual Sight sightOf(QWidget *window) = 0;

@@ -736,6 +736,8 @@ void TestPlorvik::usageHint()
     QFETCH(Qt::Key, key);
     const QStringList before = choices(*window);
     commands->setTitle(title);
+    QVERIFY(activated(*window));
+    system->requests.clear();
     bool seen = false;
     bool closedByKey = false;
     const auto closing = onNextDialog([&](QDialog *dialog) {
@@ -754,6 +756,15 @@ void TestPlorvik::usageHint()
     QVERIFY(seen);
     QVERIFY(closedByKey);
     QVERIFY(window->isVisible());
+    // The message over the main window gives the focus back to it once gone.
+    const QStringList expected = {
+        QStringLiteral("frameWhenMapped messageDialog"),
+        QStringLiteral("frameWhenMapped messageDialog"),
+        QStringLiteral("showOffTaskbar messageDialog"),
+        QStringLiteral("title messageDialog \"%1\"").arg(title),
+        QStringLiteral("focusBack Tplorvik"),
+    };
+    QCOMPARE(system->requests, expected);
     QCOMPARE(commands->title(), title);
     QCOMPARE(choices(*window), before);
 }

@@ -40,6 +40,8 @@ private slots:
     void listedWhileAway_data();
     void listedWhileAway();
     void neverMinimised();
+    void focusBackAfterModal_data();
+    void focusBackAfterModal();
     void ownFrame_data();
     void ownFrame();
 
@@ -317,6 +319,41 @@ void TestWindows::neverMinimised()
     QVERIFY(QTest::qWaitFor(
         [&] { return system->requests.contains(QStringLiteral("restore dialog")); }));
     QVERIFY(!system->requests.contains(QStringLiteral("listed dialog")));
+}
+
+void TestWindows::focusBackAfterModal_data()
+{
+    QTest::addColumn<bool>("modal");
+    QTest::addColumn<bool>("hiddenMeanwhile");
+    QTest::addColumn<QStringList>("expected");
+    const QStringList shown{QStringLiteral("showOffTaskbar dialog")};
+    QTest::newRow("a modal window over a window still shown")
+        << true << false << shown + QStringList{QStringLiteral("focusBack window")};
+    QTest::newRow("over a window hidden meanwhile") << true << true << shown;
+    QTest::newRow("not modal") << false << false << shown;
+}
+
+// A modal window kept off the taskbar, once hidden, gives the focus back to the window that had
+// it when it was shown, where that is still shown: some window managers give it to no window.
+void TestWindows::focusBackAfterModal()
+{
+    QFETCH(bool, modal);
+    QFETCH(bool, hiddenMeanwhile);
+    QFETCH(QStringList, expected);
+    window->show();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    QDialog dialog;
+    dialog.setObjectName(QStringLiteral("dialog"));
+    dialog.setModal(modal);
+    windows->keepOffTaskbar(&dialog);
+    system->requests.clear();
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    if (hiddenMeanwhile)
+        window->hide();
+    dialog.hide();
+    QCOMPARE(system->requests, expected);
 }
 
 void TestWindows::ownFrame_data()

@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
-#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 
@@ -137,14 +136,8 @@ bool MessageDialog::pressAccessKey(const QString &typed)
 int messageDlg(const DialogContent &content, const MessageLook &look, platform::Windows &windows,
                QScreen *screen)
 {
-    // The window that had the focus gets it back, as after any modal dialog: some window
-    // managers (openbox) pass the focus on to no window of a program that is off the taskbar.
-    const QPointer<QWidget> before = QApplication::activeWindow();
     MessageDialog dialog(content, look, windows, screen);
-    const int result = dialog.exec();
-    if (before && before->isVisible())
-        before->activateWindow();
-    return result;
+    return dialog.exec();
 }
 
 void prepareMessageDialogs(const MessageLook &look, platform::Windows &windows)

@@ -55,6 +55,13 @@ void QtOnlyWindowSystem::restore(QWidget *window)
 void QtOnlyWindowSystem::keepAbove(QWidget *)
 {}
 
+// A message has no parent window, and Qt gives the focus back to none of its own when it is
+// hidden.
+void QtOnlyWindowSystem::giveFocusBack(QWidget *window)
+{
+    window->activateWindow();
+}
+
 Sight QtOnlyWindowSystem::sightOf(QWidget *window)
 {
     return window->isMinimized() ? Sight::Minimised : Sight::InSight;

@@ -23,6 +23,7 @@ public:
     void setListed(QWidget *window, bool listed) override;
     void restore(QWidget *window) override;
     void keepAbove(QWidget *window) override;
+    void giveFocusBack(QWidget *window) override;
     Sight sightOf(QWidget *window) override;
     void onSightChanged(std::function<void()> changed) override;
     void writeTitle(QWidget *window, const QString &title) override;

@@ -215,6 +215,13 @@ void X11WindowSystem::keepAbove(QWidget *window)
     m_protocol.keepAbove(idOf(window));
 }
 
+// Some window managers (openbox) pass the focus on to no window of a program that is off the
+// taskbar once its modal window is gone: it is asked for.
+void X11WindowSystem::giveFocusBack(QWidget *window)
+{
+    window->activateWindow();
+}
+
 Sight X11WindowSystem::sightOf(QWidget *window)
 {
     return m_protocol.sightOf(idOf(window));

@@ -22,7 +22,8 @@ class UndeclaredFrames;
 
 // The window system on X11: plorvik's widgets turned into what the protocol (protocol.h) says of
 // their native windows, and how window managers differ in it: which answer the question for a
-// frame ahead, which declare no frames (i3), which give the focus to what (openbox).
+// frame ahead, which declare no frames (i3), which give the focus to what (openbox), also once a
+// modal window is gone.
 class X11WindowSystem final : public WindowSystem
 {
 public:
@@ -44,6 +45,7 @@ public:
     void setListed(QWidget *window, bool listed) override;
     void restore(QWidget *window) override;
     void keepAbove(QWidget *window) override;
+    void giveFocusBack(QWidget *window) override;
     Sight sightOf(QWidget *window) override;
     void onSightChanged(std::function<void()> changed) override;
     void writeTitle(QWidget *window, const QString &title) override;

@@ -104,6 +104,7 @@ public:
     }
     void restore(QWidget *window) override { record(QStringLiteral("restore"), window); }
     void keepAbove(QWidget *window) override { record(QStringLiteral("above"), window); }
+    void giveFocusBack(QWidget *window) override { record(QStringLiteral("focusBack"), window); }
     platform::Sight sightOf(QWidget *) override { return sight; }
     void onSightChanged(std::function<void()> changed) override
     {
