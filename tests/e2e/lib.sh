@@ -499,6 +499,7 @@ check_dialogs_listed() {
     wait_for "$deadline" has_state "$plain" _NET_WM_STATE_ABOVE ||
         fail "$desktop kept no plain dialog on top"
     has_state "$plain" _NET_WM_STATE_SKIP_TASKBAR || dialogs_listed=yes
+    echo "a dialog of no parent asking to be off the taskbar is listed there: $dialogs_listed"
     kill "$pid"
     wait_for "$deadline" is_gone "$plain" || fail "the plain dialog stayed"
 }
