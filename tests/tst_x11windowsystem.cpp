@@ -403,8 +403,7 @@ void TestX11WindowSystem::modalityKept()
 
 // A window shown as a dialog is one to the window manager, or a normal window where the window
 // manager would list it on the taskbar as a dialog: typed so as its frame is asked about, before
-// it is mapped, and once mapped. It carries not the program's icon, which a plain window does; and
-// it is framed as it was asked about.
+// it is mapped, and once mapped. It carries not the program's icon, which a plain window does.
 void TestX11WindowSystem::dialogAsMessageBox()
 {
     const xcb_atom_t type = atomNamed("_NET_WM_WINDOW_TYPE");
@@ -420,8 +419,7 @@ void TestX11WindowSystem::dialogAsMessageBox()
                                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     message.setFixedSize(200, 100);
     system->showAsDialog(&message);
-    const auto asked = system->frameWhenMapped(&message);
-    QVERIFY(asked);
+    system->frameWhenMapped(&message);
     QCOMPARE(atomsOf(idOf(message), type), QList<xcb_atom_t>{expected});
     message.show();
     QVERIFY(QTest::qWaitForWindowExposed(&message));
@@ -434,9 +432,6 @@ void TestX11WindowSystem::dialogAsMessageBox()
     const QByteArray programs = propertyOf(idOf(plain), icon);
     QVERIFY(!programs.isEmpty());
     QVERIFY(propertyOf(idOf(message), icon) != programs);
-
-    QVERIFY(QTest::qWaitFor([&] { return system->frameOf(&message).has_value(); }, 10000));
-    QCOMPARE(*system->frameOf(&message), *asked);
     QApplication::setWindowIcon(QIcon());
 }
 

@@ -525,12 +525,19 @@ read_message_box_actions() {
     pid=$!
     session_track "$pid"
     box=$(await_window "the desktop's message box")
-    wait_for "$deadline" xprop -id "$box" -notype _NET_WM_ALLOWED_ACTIONS ||
-        fail "$desktop offered the desktop's message box no actions"
+    # written as the window manager takes the window on, where it writes them at all (i3 does not)
+    if xprop -root _NET_SUPPORTED | grep -q _NET_WM_ALLOWED_ACTIONS; then
+        wait_for "$deadline" offers_actions "$box" ||
+            fail "$desktop offered the desktop's message box no actions"
+    fi
     message_box_actions=$(sizing_actions "$box")
     echo "the desktop's message box is offered: $(echo $message_box_actions)"
     kill "$pid"
     wait_for "$deadline" is_gone "$box" || fail "the desktop's message box stayed"
+}
+
+offers_actions() {
+    xprop -id "$1" _NET_WM_ALLOWED_ACTIONS | grep -q ' = '
 }
 
 # True if the window manager offers the window none of these that it does not offer the
