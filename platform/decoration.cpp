@@ -43,9 +43,12 @@ void Decoration::keepOffTaskbar(QWidget *window)
 {
     decorated(window).offTaskbar = true;
     // Modal the window stays, which Qt tells the window manager by the window's state and
-    // enforces on its own.
-    if (window->windowType() == Qt::Dialog && !window->isVisible())
+    // enforces on its own; a dialog it stays to the window manager, where that keeps it off the
+    // taskbar.
+    if (window->windowType() == Qt::Dialog && !window->isVisible()) {
         window->setWindowFlags((window->windowFlags() & ~Qt::WindowType_Mask) | Qt::Window);
+        m_system.showAsDialog(window);
+    }
     if (window->isVisible())
         m_system.setListed(window, false);
 }

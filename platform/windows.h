@@ -30,8 +30,10 @@ public:
     Windows &operator=(const Windows &) = delete;
 
     // Keeps the window off the taskbar and the pager every time it is shown. A dialog not yet
-    // shown becomes a normal window for it (it stays modal where it is): mutter puts every
-    // dialog that stands over no window of its program on the taskbar, whatever it asks.
+    // shown becomes a normal window to Qt for it (it stays modal where it is), and stays a
+    // dialog to the window manager, with no icon of the program's: mutter puts every dialog
+    // that stands over no window of its program on the taskbar, whatever it asks, so under
+    // mutter it is a normal window there too, framed as mutter frames a message box.
     // While the window manager keeps the window out of sight (minimised, kept below other
     // windows, on another workspace), it is listed on the taskbar and the pager, so that there is
     // something to click to have it back; back, it is off them again, with the focus. A modal

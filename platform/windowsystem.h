@@ -92,6 +92,15 @@ public:
     // focus as a window listed there would.
     virtual void showOffTaskbar(QWidget *window) = 0;
 
+    // The window, a normal window to Qt (which would put a dialog of no parent on the taskbar
+    // under mutter), is a message box to the window manager: a dialog, framed and offered what
+    // the desktop's own message boxes are, with no icon of the program's in its title bar, and
+    // still off the taskbar where showOffTaskbar() keeps it. Call before the window is first
+    // shown or asked about (frameWhenMapped(), expectShown()), with its window flags as they
+    // stay (Qt writes a window's type anew as it maps a window whose flags changed once it had a
+    // native window); it holds from then on.
+    virtual void showAsDialog(QWidget *window) = 0;
+
     // Lists a mapped window on the taskbar and the pager, or takes it off them: listed, it is a
     // way back to a window that the desktop keeps out of sight.
     virtual void setListed(QWidget *window, bool listed) = 0;

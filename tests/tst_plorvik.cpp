@@ -651,8 +651,9 @@ void TestPlorvik::create()
 
 // The custom caption becomes the application title and stays; other kinds keep their caption.
 // Create by keyboard, as the window manager is told of it: the main window goes, the message
-// comes captioned exactly and off the taskbar, and once it is dismissed the main window comes
-// back off the taskbar, active, with the focus where it was.
+// comes a dialog to it (before its frame is asked about), captioned exactly and off the taskbar,
+// and once it is dismissed the main window, no dialog, comes back off the taskbar, active, with
+// the focus where it was.
 void TestPlorvik::createByKeyboard()
 {
     clickRadio(typeRadio(*window, 4));
@@ -692,6 +693,7 @@ void TestPlorvik::createByKeyboard()
     const QPoint back = window->geometry().topLeft();
     const QStringList expected = {
         QStringLiteral("hidden Tplorvik"),
+        QStringLiteral("dialog messageDialog"),
         QStringLiteral("frameWhenMapped messageDialog"),
         QStringLiteral("frameWhenMapped messageDialog"),
         QStringLiteral("showOffTaskbar messageDialog"),

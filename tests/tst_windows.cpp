@@ -218,7 +218,8 @@ void TestWindows::showsInPlace()
 
 // The caption reaches the window manager as given, "[*]" and emptiness included; a window kept
 // off the taskbar is shown off it each time it is shown, or taken off it when already shown; a
-// dialog kept off it becomes a normal window that stays modal.
+// dialog kept off it becomes a normal window to Qt that stays modal, and a dialog to the window
+// system, once; a window that was no dialog is none there.
 void TestWindows::captionAndTaskbar()
 {
     windows->setCaption(window.get(), QStringLiteral("A [*]"));
@@ -238,10 +239,14 @@ void TestWindows::captionAndTaskbar()
     QCOMPARE(system->requests, expected);
 
     QDialog dialog;
+    dialog.setObjectName(QStringLiteral("dialog"));
     dialog.setModal(true);
+    system->requests.clear();
+    windows->keepOffTaskbar(&dialog);
     windows->keepOffTaskbar(&dialog);
     QCOMPARE(dialog.windowType(), Qt::Window);
     QVERIFY(dialog.isModal());
+    QCOMPARE(system->requests, QStringList{QStringLiteral("dialog dialog")});
 }
 
 void TestWindows::listedWhileAway_data()

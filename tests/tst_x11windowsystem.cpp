@@ -2,6 +2,8 @@
 #include "platform/x11/x11windowsystem.h"
 
 #include <QApplication>
+#include <QIcon>
+#include <QPixmap>
 #include <QProcess>
 #include <QSet>
 #include <QStandardPaths>
@@ -80,6 +82,79 @@ xcb_atom_t atomNamed(const QByteArray &name)
     return atom ? atom->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
+// The atoms of a window's property of type ATOM.
+QList<xcb_atom_t> atomsOf(xcb_window_t window, xcb_atom_t property)
+{
+    xcb_connection_t *c = connection();
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(c, xcb_get_property(c, 0, window, property, XCB_ATOM_ATOM, 0, 32),
+                               nullptr),
+        &std::free);
+    QList<xcb_atom_t> found;
+    if (reply)
+        for (int i = 0; i < xcb_get_property_value_length(reply.get()) / 4; ++i)
+            found << static_cast<const xcb_atom_t *>(xcb_get_property_value(reply.get()))[i];
+    return found;
+}
+
+// A window's property as it stands, whatever its type; empty where the window has none.
+QByteArray propertyOf(xcb_window_t window, xcb_atom_t property)
+{
+    xcb_connection_t *c = connection();
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(
+            c, xcb_get_property(c, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1 << 20),
+            nullptr),
+        &std::free);
+    if (!reply)
+        return {};
+    return QByteArray(static_cast<const char *>(xcb_get_property_value(reply.get())),
+                      xcb_get_property_value_length(reply.get()));
+}
+
+// Whether the window manager lists on the taskbar a dialog that stands over no window of its
+// program though it asks to be skipped, as mutter's family does any program's: found with a
+// plain X11 dialog of the test's own.
+bool dialogsListed()
+{
+    xcb_connection_t *c = connection();
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const xcb_window_t dialog = xcb_generate_id(c);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, dialog, screen->root, 0, 0, 200, 100, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+    const xcb_atom_t type = atomNamed("_NET_WM_WINDOW_TYPE_DIALOG");
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, dialog, atomNamed("_NET_WM_WINDOW_TYPE"),
+                        XCB_ATOM_ATOM, 32, 1, &type);
+    const xcb_atom_t state = atomNamed("_NET_WM_STATE");
+    const xcb_atom_t skip = atomNamed("_NET_WM_STATE_SKIP_TASKBAR");
+    const xcb_atom_t above = atomNamed("_NET_WM_STATE_ABOVE");
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, dialog, state, XCB_ATOM_ATOM, 32, 1, &skip);
+    xcb_map_window(c, dialog);
+    // The window manager takes its requests in turn: once it has put the dialog on top, it has
+    // said what it makes of the rest.
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = dialog;
+    event.type = state;
+    event.data.data32[0] = 1; // add
+    event.data.data32[1] = above;
+    event.data.data32[3] = 1; // from an application
+    const auto managed = [&] { return !propertyOf(dialog, atomNamed("WM_STATE")).isEmpty(); };
+    bool listed = false;
+    if (QTest::qWaitFor(managed, 10000)) {
+        xcb_send_event(c, 0, screen->root,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                       reinterpret_cast<const char *>(&event));
+        xcb_flush(c);
+        if (QTest::qWaitFor([&] { return atomsOf(dialog, state).contains(above); }, 10000))
+            listed = !atomsOf(dialog, state).contains(skip);
+    }
+    xcb_destroy_window(c, dialog);
+    xcb_flush(c);
+    return listed;
+}
+
 // A panel along the bottom of the screen that reserves this many pixels there, as a dock.
 xcb_window_t mapPanel(std::uint32_t reserved)
 {
@@ -120,6 +195,7 @@ private slots:
     void workAreaReported();
     void transparencyUnderACompositor();
     void modalityKept();
+    void dialogAsMessageBox();
 
 private:
     std::unique_ptr<platform::x11::X11WindowSystem> system;
@@ -323,6 +399,40 @@ void TestX11WindowSystem::modalityKept()
     dropModality(message);
     QVERIFY(QTest::qWaitFor([&] { return states(message).contains(modal); }, 10000));
     QVERIFY(!states(plain).contains(modal));
+}
+
+// A window shown as a dialog is one to the window manager, or a normal window where the window
+// manager would list it on the taskbar as a dialog: typed so as its frame is asked about, before
+// it is mapped, and once mapped. It carries not the program's icon, which a plain window does.
+void TestX11WindowSystem::dialogAsMessageBox()
+{
+    const xcb_atom_t type = atomNamed("_NET_WM_WINDOW_TYPE");
+    const xcb_atom_t expected =
+        atomNamed(dialogsListed() ? "_NET_WM_WINDOW_TYPE_NORMAL" : "_NET_WM_WINDOW_TYPE_DIALOG");
+    const xcb_atom_t icon = atomNamed("_NET_WM_ICON");
+    QPixmap programIcon(32, 32);
+    programIcon.fill(Qt::darkCyan);
+    QApplication::setWindowIcon(QIcon(programIcon));
+    const auto idOf = [](QWidget &window) { return static_cast<xcb_window_t>(window.winId()); };
+
+    QWidget message(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    message.setFixedSize(200, 100);
+    system->showAsDialog(&message);
+    system->frameWhenMapped(&message);
+    QCOMPARE(atomsOf(idOf(message), type), QList<xcb_atom_t>{expected});
+    message.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&message));
+    QCOMPARE(atomsOf(idOf(message), type), QList<xcb_atom_t>{expected});
+
+    QWidget plain;
+    plain.setFixedSize(200, 100);
+    plain.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&plain));
+    const QByteArray programs = propertyOf(idOf(plain), icon);
+    QVERIFY(!programs.isEmpty());
+    QVERIFY(propertyOf(idOf(message), icon) != programs);
+    QApplication::setWindowIcon(QIcon());
 }
 
 QTEST_MAIN(TestX11WindowSystem)

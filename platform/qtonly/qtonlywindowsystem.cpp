@@ -43,6 +43,10 @@ void QtOnlyWindowSystem::onWorkAreaChanged(std::function<void()>)
 void QtOnlyWindowSystem::showOffTaskbar(QWidget *)
 {}
 
+// Qt names a window's kind only by its window type, which is a normal window's here.
+void QtOnlyWindowSystem::showAsDialog(QWidget *)
+{}
+
 void QtOnlyWindowSystem::setListed(QWidget *, bool)
 {}
 

@@ -20,6 +20,7 @@ public:
     std::vector<NativeMonitor> monitors() override;
     void onWorkAreaChanged(std::function<void()> changed) override;
     void showOffTaskbar(QWidget *window) override;
+    void showAsDialog(QWidget *window) override;
     void setListed(QWidget *window, bool listed) override;
     void restore(QWidget *window) override;
     void keepAbove(QWidget *window) override;

@@ -97,6 +97,9 @@ Protocol::Protocol(xcb_connection_t *connection) : m_connection(connection)
         "WM_STATE",
         "_NET_WM_CM_S0",
         "_NET_WM_STATE_MODAL",
+        "_NET_WM_WINDOW_TYPE_DIALOG",
+        "_NET_WM_ICON",
+        "_NET_SUPPORTING_WM_CHECK",
     };
     // All asked at once, then all answers read: one round trip to the server.
     std::array<xcb_intern_atom_cookie_t, AtomCount> cookies{};
@@ -127,6 +130,26 @@ bool Protocol::composited() const
             m_connection, xcb_get_selection_owner(m_connection, m_atoms[NetWmCmS0]), nullptr),
         &std::free);
     return reply && reply->owner != XCB_NONE;
+}
+
+// As EWMH's check window, which the root names, names it (in UTF-8).
+QByteArray Protocol::windowManagerName() const
+{
+    const auto check =
+        cardinals(m_connection, root(), m_atoms[NetSupportingWmCheck], 1, XCB_ATOM_WINDOW);
+    if (!check)
+        return {};
+    const WindowId window = check->front();
+    XcbReply<xcb_get_property_reply_t> reply(
+        xcb_get_property_reply(m_connection,
+                               xcb_get_property(m_connection, 0, window, m_atoms[NetWmName],
+                                                m_atoms[Utf8String], 0, 256),
+                               nullptr),
+        &std::free);
+    if (!reply || reply->format != 8)
+        return {};
+    return QByteArray(static_cast<const char *>(xcb_get_property_value(reply.get())),
+                      xcb_get_property_value_length(reply.get()));
 }
 
 std::optional<QMargins> Protocol::frameExtents(WindowId window) const
@@ -226,6 +249,20 @@ void Protocol::setTitle(WindowId window, const QByteArray &utf8)
     xcb_flush(m_connection);
 }
 
+void Protocol::setWindowType(WindowId window, bool dialog)
+{
+    const xcb_atom_t type = m_atoms[dialog ? NetWmWindowTypeDialog : NetWmWindowTypeNormal];
+    xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, m_atoms[NetWmWindowType],
+                        XCB_ATOM_ATOM, 32, 1, &type);
+    xcb_flush(m_connection);
+}
+
+void Protocol::dropIcon(WindowId window)
+{
+    xcb_delete_property(m_connection, window, m_atoms[NetWmIcon]);
+    xcb_flush(m_connection);
+}
+
 std::optional<QPoint> Protocol::positionOf(WindowId window) const
 {
     XcbReply<xcb_translate_coordinates_reply_t> reply(
@@ -272,8 +309,8 @@ std::vector<NativeMonitor> Protocol::monitors() const
     return found;
 }
 
-// A normal window with the decorations and functions of Qt's usual title bar in Motif's terms,
-// of the given class, kept on top and of a fixed size where the hints say so.
+// A normal window, or a dialog, with the decorations and functions of Qt's usual title bar in
+// Motif's terms, of the given class, kept on top and of a fixed size where the hints say so.
 WindowId Protocol::createStandIn(const StandInHints &hints)
 {
     const auto native = [](int length) {
@@ -288,7 +325,8 @@ WindowId Protocol::createStandIn(const StandInHints &hints)
         xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, id, property, XCB_ATOM_ATOM, 32,
                             static_cast<std::uint32_t>(values.size()), values.data());
     };
-    atoms(m_atoms[NetWmWindowType], {m_atoms[NetWmWindowTypeNormal]});
+    atoms(m_atoms[NetWmWindowType],
+          {m_atoms[hints.dialog ? NetWmWindowTypeDialog : NetWmWindowTypeNormal]});
     if (hints.onTop)
         atoms(m_atoms[NetWmState], {m_atoms[NetWmStateAbove]});
     // Motif's hints: functions and decorations given; resize, move, minimize, maximize and

@@ -29,7 +29,8 @@ struct StandInHints
     QSize size; // in native pixels
     bool onTop = false;
     bool fixedSize = false;
-    QByteArray wmClass; // the instance and the class, each ended by a nul
+    bool dialog = false; // typed a dialog to the window manager (setWindowType())
+    QByteArray wmClass;  // the instance and the class, each ended by a nul
 };
 
 // The X11 protocol plorvik speaks where Qt has no call for it, over Qt's own connection to the X
@@ -58,6 +59,9 @@ public:
         WmState,
         NetWmCmS0,
         NetWmStateModal,
+        NetWmWindowTypeDialog,
+        NetWmIcon,
+        NetSupportingWmCheck,
         AtomCount
     };
     using Atoms = std::array<std::uint32_t, AtomCount>;
@@ -72,6 +76,8 @@ public:
     bool supports(Atom feature) const;
     // Whether a compositing manager runs on the screen (it owns _NET_WM_CM_S0).
     bool composited() const;
+    // The name the window manager gives itself (EWMH's check window), empty where it gives none.
+    QByteArray windowManagerName() const;
 
     // The frame the window manager has declared around the window (_NET_FRAME_EXTENTS).
     std::optional<QMargins> frameExtents(WindowId window) const;
@@ -92,6 +98,10 @@ public:
     void map(WindowId window);
     Sight sightOf(WindowId window) const;
     void setTitle(WindowId window, const QByteArray &utf8);
+    // Types a window not yet mapped as a dialog or a normal window (_NET_WM_WINDOW_TYPE), and
+    // takes its icon away (_NET_WM_ICON): its title bar shows the window manager's own, or none.
+    void setWindowType(WindowId window, bool dialog);
+    void dropIcon(WindowId window);
     void moveTo(WindowId window, QPoint native);
     // Where the window's origin stands on the root window, in native pixels.
     std::optional<QPoint> positionOf(WindowId window) const;

@@ -17,21 +17,16 @@ WindowId idOf(QWidget *window)
     return static_cast<WindowId>(window->winId());
 }
 
-int kindOf(const QWidget *window)
-{
-    return window->windowFlags().toInt();
-}
-
-// What a window manager frames a window by: its type, its state (some draw windows kept on top
-// otherwise), its class (which rules name windows by), the decorations and functions it asks
-// for in Motif's terms and whether it can be resized. The stand-in carries these as Qt writes
-// them for a window with Qt's usual title bar and buttons; a window of any other kind has none,
-// and is asked about when it is placed.
+// What a window manager frames a window by: its type (a dialog's, where `dialog`), its state
+// (some draw windows kept on top otherwise), its class (which rules name windows by), the
+// decorations and functions it asks for in Motif's terms and whether it can be resized. The
+// stand-in carries these as Qt writes them for a window with Qt's usual title bar and buttons; a
+// window of any other kind has none, and is asked about when it is placed.
 // The hints are copied from what the xcb plugin of Qt 6.4 and Qt 6.8 writes (Debian 12 and 13).
 // They hold for as long as the stand-in is asked in the window's place, but must be compared with
 // the plugin of each Qt a supported release brings: the answerAhead test fails under a window
 // manager that frames the stand-in otherwise than the window.
-std::optional<StandInHints> standInHintsFor(const QWidget *window)
+std::optional<StandInHints> standInHintsFor(const QWidget *window, bool dialog)
 {
     constexpr Qt::WindowFlags usual = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                       Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint |
@@ -43,6 +38,7 @@ std::optional<StandInHints> standInHintsFor(const QWidget *window)
     hints.size = QSize(qRound(window->width() * ratio), qRound(window->height() * ratio));
     hints.onTop = window->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
     hints.fixedSize = window->minimumSize() == window->maximumSize();
+    hints.dialog = dialog;
     // The instance and class Qt names its windows by: the name the program was started by, and
     // the application's name.
     hints.wmClass = qEnvironmentVariableIsSet("RESOURCE_NAME")
@@ -79,6 +75,26 @@ protected:
     }
 };
 
+// Qt writes a window's type and icon as it makes the native window, and its type again whenever
+// its window flags change: a dialog's are written over each time it is about to be mapped.
+class DialogsShown final : public QObject
+{
+public:
+    std::function<void(QWidget *)> shown;
+
+    void watch(QWidget *window) { window->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // sent just before the window is mapped; a spontaneous one, for a window mapped already
+        if (event->type() == QEvent::Show && !event->spontaneous() && watched->isWidgetType() &&
+            shown)
+            shown(static_cast<QWidget *>(watched));
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 std::unique_ptr<X11WindowSystem> X11WindowSystem::connect()
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
@@ -91,7 +107,8 @@ std::unique_ptr<X11WindowSystem> X11WindowSystem::connect()
 
 X11WindowSystem::X11WindowSystem(xcb_connection_t *connection)
     : m_protocol(connection), m_watcher(std::make_unique<PropertyWatcher>(m_protocol)),
-      m_undeclared(std::make_unique<UndeclaredFrames>())
+      m_undeclared(std::make_unique<UndeclaredFrames>()),
+      m_dialogsShown(std::make_unique<DialogsShown>())
 {
     // What the window manager says of windows other than plorvik's is none of its business.
     m_watcher->frameDeclared = [this](WindowId id) {
@@ -147,6 +164,10 @@ X11WindowSystem::X11WindowSystem(xcb_connection_t *connection)
         if (m_framed)
             m_framed(window);
     };
+    m_dialogsShown->shown = [this](QWidget *window) {
+        if (isDialog(window))
+            typeAsDialog(window);
+    };
     QCoreApplication::instance()->installNativeEventFilter(m_watcher.get());
 }
 
@@ -165,6 +186,51 @@ void X11WindowSystem::showOffTaskbar(QWidget *window)
     // asking for it, which Qt does once the window is mapped, they take as the user's wish. Qt
     // then hands the focus on to the control that had it when the window was hidden.
     window->activateWindow();
+}
+
+void X11WindowSystem::showAsDialog(QWidget *window)
+{
+    if (isDialog(window))
+        return;
+    std::erase_if(m_dialogs, [](const QPointer<QWidget> &dialog) { return dialog.isNull(); });
+    m_dialogs.emplace_back(window);
+    m_dialogsShown->watch(window);
+    typeAsDialog(window);
+}
+
+bool X11WindowSystem::isDialog(const QWidget *window) const
+{
+    return std::any_of(m_dialogs.begin(), m_dialogs.end(),
+                       [window](const QPointer<QWidget> &dialog) { return dialog == window; });
+}
+
+// A message box of the desktop's own (zenity's, kdialog's) is a dialog that stands over no
+// window of its program, with its icon or none. plorvik's are dialogs as well, with no icon:
+// the program's icon is the main window's. But mutter puts every dialog on the taskbar unless
+// it stands over a mapped window of its program, whatever the dialog asks, the desktop's own
+// message boxes too, and leaves a normal window off the taskbar when asked: there a message is
+// a normal window, which mutter frames and offers the same as a dialog that asks for no
+// minimising (a title bar with the close box; moving, shading, another workspace, closing).
+void X11WindowSystem::typeAsDialog(QWidget *window)
+{
+    if (!window->testAttribute(Qt::WA_WState_Created))
+        return;
+    const WindowId id = idOf(window);
+    m_protocol.setWindowType(id, !listsEveryDialog());
+    m_protocol.dropIcon(id);
+}
+
+// mutter's family names itself after it: mutter ("Mutter"), GNOME Shell, muffin (Cinnamon's,
+// "Mutter (Muffin)") and budgie-wm ("Mutter(Budgie)"); through XWayland as well.
+bool X11WindowSystem::listsEveryDialog() const
+{
+    const QByteArray name = m_protocol.windowManagerName();
+    return name.startsWith("Mutter") || name == "GNOME Shell";
+}
+
+std::pair<int, bool> X11WindowSystem::kindOf(const QWidget *window) const
+{
+    return {window->windowFlags().toInt(), isDialog(window)};
 }
 
 void X11WindowSystem::setListed(QWidget *window, bool listed)
@@ -337,7 +403,7 @@ void X11WindowSystem::expectShown(QWidget *window)
     dropStandIn();
     if (m_frameRequestUnanswered || !m_protocol.supports(Protocol::NetRequestFrameExtents))
         return;
-    const auto hints = standInHintsFor(window);
+    const auto hints = standInHintsFor(window, isDialog(window) && !listsEveryDialog());
     if (!hints)
         return;
     m_standIn = m_protocol.createStandIn(*hints);
@@ -371,8 +437,11 @@ std::optional<QMargins> X11WindowSystem::askFrame(QWidget *window)
     // Asked only where the window manager takes the question (one look at what it offers).
     if (m_frameRequestUnanswered || !m_protocol.supports(Protocol::NetRequestFrameExtents))
         return std::nullopt;
-    requestFrame(idOf(window));
-    return awaitFrame(idOf(window));
+    const WindowId id = idOf(window);
+    if (isDialog(window))
+        typeAsDialog(window);
+    requestFrame(id);
+    return awaitFrame(id);
 }
 
 // The window manager usually answers within a fraction of a millisecond: look again soon, then

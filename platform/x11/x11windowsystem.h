@@ -19,11 +19,12 @@ struct xcb_connection_t;
 namespace platform::x11 {
 
 class UndeclaredFrames;
+class DialogsShown;
 
 // The window system on X11: plorvik's widgets turned into what the protocol (protocol.h) says of
 // their native windows, and how window managers differ in it: which answer the question for a
 // frame ahead, which declare no frames (i3), which give the focus to what (openbox), also once a
-// modal window is gone.
+// modal window is gone, which list every dialog on the taskbar (mutter's family).
 class X11WindowSystem final : public WindowSystem
 {
 public:
@@ -42,6 +43,7 @@ public:
     std::vector<NativeMonitor> monitors() override;
     void onWorkAreaChanged(std::function<void()> changed) override;
     void showOffTaskbar(QWidget *window) override;
+    void showAsDialog(QWidget *window) override;
     void setListed(QWidget *window, bool listed) override;
     void restore(QWidget *window) override;
     void keepAbove(QWidget *window) override;
@@ -54,6 +56,13 @@ public:
 private:
     explicit X11WindowSystem(xcb_connection_t *connection);
     bool framesUndeclared() const;
+    bool listsEveryDialog() const;
+    bool isDialog(const QWidget *window) const;
+    // Gives a dialog's native window, made, the type and icon it has to the window manager.
+    void typeAsDialog(QWidget *window);
+    // A window's kind, as the window manager frames it: its window flags, and whether it is a
+    // dialog to the window manager.
+    std::pair<int, bool> kindOf(const QWidget *window) const;
     void remember(QWidget *window, QMargins frame);
     std::optional<QMargins> askFrame(QWidget *window);
     void dropStandIn();
@@ -76,7 +85,9 @@ private:
     QElapsedTimer m_frameRequestedSince;
     // The window manager frames windows of one kind (their window flags) alike: what it said
     // for one, asked or declared, stands for the others, which are not asked about again.
-    std::map<int, QMargins> m_framesByKind;
+    std::map<std::pair<int, bool>, QMargins> m_framesByKind;
+    // The windows that are dialogs to the window manager (showAsDialog()).
+    std::vector<QPointer<QWidget>> m_dialogs;
     // Where windows being mapped again are to stand, in native pixels, until they are mapped
     // and the window manager has had its first say on where they stand.
     struct Placing
@@ -92,6 +103,7 @@ private:
     std::function<void()> m_sightChanged;
     std::unique_ptr<PropertyWatcher> m_watcher;
     std::unique_ptr<UndeclaredFrames> m_undeclared;
+    std::unique_ptr<DialogsShown> m_dialogsShown;
 };
 
 } // namespace platform::x11

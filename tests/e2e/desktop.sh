@@ -46,6 +46,8 @@ if [ "$desktop" = i3 ]; then
 fi
 check_listed_anyway
 check_states_unsaid
+check_dialogs_listed
+read_message_box_actions
 # Off the taskbar for a while, where the desktop offers it.
 stays_off_taskbar() {
     [ "$listed_anyway" = yes ] || stays_false "$watch_span" on_taskbar "$1"
@@ -70,6 +72,7 @@ for ((cycle = 1; cycle <= CYCLES; cycle++)); do
     if [ "$cycle" = 1 ]; then
         expect_centred message "$dialog"
         stays_off_taskbar "$dialog" || fail "message on the taskbar"
+        check_framed_as_message "$dialog" "$main" message
         screenshot "$dialog" "$desktop-message"
     fi
     xdotool key Return
@@ -86,6 +89,7 @@ hint=$(await_hint "$main")
 wait_for "$deadline" has_focus "$hint" || fail "hint not focused"
 wait_for "$deadline" stacked_above "$hint" "$main" || fail "hint under the main window"
 stays_off_taskbar "$hint" || fail "hint on the taskbar"
+check_framed_as_message "$hint" "$main" hint
 xdotool key Return
 wait_for "$deadline" is_gone "$hint" || fail "Return left the hint open"
 wait_for "$deadline" has_focus "$main" || fail "no focus after the hint"

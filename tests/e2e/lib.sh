@@ -469,3 +469,105 @@ start_accessibility_bus() {
     session_track $!
     plorvik_env=(QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS")
 }
+
+# --- plorvik's message framed as the desktop frames a message box of its own
+
+# Whether the window manager lists a dialog that stands over no window of its program on the
+# taskbar though the dialog asks to be skipped (mutter's family does, any program's): found with
+# a plain X11 window, made a dialog once it is off the taskbar. Sets dialogs_listed to yes there,
+# where plorvik's message stays a normal window. Where the window manager offers no skip-taskbar
+# or stay-on-top state, or says neither (enlightenment), there is nothing to find.
+check_dialogs_listed() {
+    dialogs_listed=no
+    local supported plain pid
+    supported=$(xprop -root _NET_SUPPORTED)
+    [[ $supported == *_NET_WM_STATE_SKIP_TASKBAR* && $supported == *_NET_WM_STATE_ABOVE* ]] ||
+        return 0
+    [ "${states_unsaid:-no}" = no ] || return 0
+    xmessage -title "a plain dialog" -geometry 200x100+0+0 plain >/dev/null 2>&1 &
+    pid=$!
+    session_track "$pid"
+    plain=$(await_window "a plain dialog")
+    wmctrl -i -r "$plain" -b add,skip_taskbar
+    wait_for "$deadline" has_state "$plain" _NET_WM_STATE_SKIP_TASKBAR ||
+        fail "$desktop kept no plain window off the taskbar"
+    xprop -id "$plain" -f _NET_WM_WINDOW_TYPE 32a -set _NET_WM_WINDOW_TYPE \
+        _NET_WM_WINDOW_TYPE_DIALOG
+    # The window manager takes its requests in turn: once it has put the window on top, it has
+    # read its new type.
+    wmctrl -i -r "$plain" -b add,above
+    wait_for "$deadline" has_state "$plain" _NET_WM_STATE_ABOVE ||
+        fail "$desktop kept no plain dialog on top"
+    has_state "$plain" _NET_WM_STATE_SKIP_TASKBAR || dialogs_listed=yes
+    echo "a dialog of no parent asking to be off the taskbar is listed there: $dialogs_listed"
+    kill "$pid"
+    wait_for "$deadline" is_gone "$plain" || fail "the plain dialog stayed"
+}
+
+# Which of minimising, maximising and full screen the window manager offers the window, one a line.
+sizing_actions() {
+    xprop -id "$1" _NET_WM_ALLOWED_ACTIONS |
+        { grep -o -e _NET_WM_ACTION_MINIMIZE -e _NET_WM_ACTION_MAXIMIZE_HORZ \
+            -e _NET_WM_ACTION_MAXIMIZE_VERT -e _NET_WM_ACTION_FULLSCREEN || true; } | sort -u
+}
+
+# What the window manager offers the desktop's own message box of these (kdialog's: a dialog
+# over no window, as a Qt message box of the desktop's own is), in message_box_actions; unset
+# where kdialog is not installed, said so.
+read_message_box_actions() {
+    unset message_box_actions
+    command -v kdialog >/dev/null ||
+        { echo "kdialog is not installed: the message's actions are not compared"; return 0; }
+    local box pid
+    make_home "$workdir/kdialog-home"
+    env "${home_env[@]}" QT_QPA_PLATFORM=xcb kdialog --title "the desktop's message box" \
+        --sorry "a message" >"$workdir/kdialog.log" 2>&1 &
+    pid=$!
+    session_track "$pid"
+    box=$(await_window "the desktop's message box")
+    # written as the window manager takes the window on, where it writes them at all (i3 does not)
+    if xprop -root _NET_SUPPORTED | grep -q _NET_WM_ALLOWED_ACTIONS; then
+        wait_for "$deadline" offers_actions "$box" ||
+            fail "$desktop offered the desktop's message box no actions"
+    fi
+    message_box_actions=$(sizing_actions "$box")
+    echo "the desktop's message box is offered: $(echo $message_box_actions)"
+    kill "$pid"
+    wait_for "$deadline" is_gone "$box" || fail "the desktop's message box stayed"
+}
+
+offers_actions() {
+    xprop -id "$1" _NET_WM_ALLOWED_ACTIONS | grep -q ' = '
+}
+
+# True if the window manager offers the window none of these that it does not offer the
+# desktop's own message box.
+offers_no_more() {
+    [ -z "$(comm -23 <(sizing_actions "$1") <(printf '%s\n' $message_box_actions | sort -u))" ]
+}
+
+# The first window type the window asks for.
+window_type() {
+    xprop -id "$1" _NET_WM_WINDOW_TYPE | sed -n 's/^[^=]* = \([A-Z_]*\).*/\1/p'
+}
+
+# True if the window carries the other window's icon (_NET_WM_ICON).
+same_icon() {
+    local icon
+    icon=$(xprop -id "$1" _NET_WM_ICON)
+    [[ $icon == _NET_WM_ICON\(* ]] && [ "$icon" = "$(xprop -id "$2" _NET_WM_ICON)" ]
+}
+
+# plorvik's message (or hint) ID is framed as a message box: a dialog to the window manager, or
+# a normal window where the window manager lists dialogs anyway (check_dialogs_listed); with no
+# icon of the main window MAIN (the program's); and offered no minimising, maximising or full
+# screen that the desktop's own message box is not (read_message_box_actions).
+check_framed_as_message() { # check_framed_as_message ID MAIN WHAT
+    local id=$1 main=$2 what=$3 type=_NET_WM_WINDOW_TYPE_DIALOG
+    [ "$dialogs_listed" = no ] || type=_NET_WM_WINDOW_TYPE_NORMAL
+    [ "$(window_type "$id")" = "$type" ] || fail "$what is typed $(window_type "$id"), not $type"
+    ! same_icon "$id" "$main" || fail "$what carries the program's icon"
+    [ -z "${message_box_actions+set}" ] || wait_for "$deadline" offers_no_more "$id" ||
+        fail "$what is offered $(echo $(sizing_actions "$id")), the desktop's message box" \
+            "${message_box_actions:-none of them}"
+}

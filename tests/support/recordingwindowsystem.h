@@ -98,6 +98,7 @@ public:
     {
         record(QStringLiteral("showOffTaskbar"), window);
     }
+    void showAsDialog(QWidget *window) override { record(QStringLiteral("dialog"), window); }
     void setListed(QWidget *window, bool listed) override
     {
         record(listed ? QStringLiteral("listed") : QStringLiteral("unlisted"), window);
