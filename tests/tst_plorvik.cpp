@@ -760,6 +760,7 @@ void TestPlorvik::usageHint()
     QVERIFY(window->isVisible());
     // The message over the main window gives the focus back to it once gone.
     const QStringList expected = {
+        QStringLiteral("dialog messageDialog"),
         QStringLiteral("frameWhenMapped messageDialog"),
         QStringLiteral("frameWhenMapped messageDialog"),
         QStringLiteral("showOffTaskbar messageDialog"),
