@@ -49,6 +49,7 @@ private slots:
     void captionAndIcon();
     void textIsPlain_data();
     void textIsPlain();
+    void textInWindowTextColour();
     void wrapsAtHalfTheScreen_data();
     void wrapsAtHalfTheScreen();
     void shortTextStaysSmall();
@@ -347,6 +348,23 @@ void TestMessageDialog::textIsPlain()
     auto *view = dialog.findChild<QPlainTextEdit *>(QStringLiteral("text"));
     QVERIFY(view);
     QCOMPARE(view->toPlainText(), shown);
+}
+
+// The text reads as a message box's label, in the window text's colour, where the desktop's
+// palette gives a text view's text another (LXQt's dark theme: a greyer one).
+void TestMessageDialog::textInWindowTextColour()
+{
+    const QPalette desktop = QApplication::palette();
+    QPalette palette = desktop;
+    palette.setColor(QPalette::Text, QColor(0xb8, 0xb8, 0xb8));
+    palette.setColor(QPalette::WindowText, QColor(0xe1, 0xe6, 0xe6));
+    QApplication::setPalette(palette);
+    MessageDialog dialog(content(QStringLiteral("text"), mkError, TButtonSet{bkOK}), look, windows);
+    QApplication::setPalette(desktop);
+    const auto *view = found<QPlainTextEdit>(dialog, QStringLiteral("text"));
+    QCOMPARE(view->palette().color(QPalette::Text), dialog.palette().color(QPalette::WindowText));
+    if (!alert())
+        QCOMPARE(view->palette().color(QPalette::Text), QColor(0xe1, 0xe6, 0xe6));
 }
 
 void TestMessageDialog::wrapsAtHalfTheScreen_data()
