@@ -362,17 +362,7 @@ void TestX11WindowSystem::modalityKept()
     const xcb_atom_t state = atomNamed("_NET_WM_STATE");
     const xcb_atom_t modal = atomNamed("_NET_WM_STATE_MODAL");
     const auto states = [&](const QWidget &window) {
-        std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
-            xcb_get_property_reply(c,
-                                   xcb_get_property(c, 0, static_cast<xcb_window_t>(window.winId()),
-                                                    state, XCB_ATOM_ATOM, 0, 32),
-                                   nullptr),
-            &std::free);
-        QList<xcb_atom_t> found;
-        if (reply)
-            for (int i = 0; i < xcb_get_property_value_length(reply.get()) / 4; ++i)
-                found << static_cast<const xcb_atom_t *>(xcb_get_property_value(reply.get()))[i];
-        return found;
+        return atomsOf(static_cast<xcb_window_t>(window.winId()), state);
     };
     // what the window manager writes, its modality left out
     const auto dropModality = [&](const QWidget &window) {
