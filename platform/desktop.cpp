@@ -5,6 +5,7 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QMap>
@@ -86,6 +87,19 @@ gnome::Adwaita installedAdwaita()
 {
     return gnome::adwaitaOf(QLibraryInfo::path(QLibraryInfo::LibrariesPath) +
                             QLatin1String("/libadwaita-1.so.0"));
+}
+
+gnome::GtkIcons installedGtk()
+{
+    const QString libraries = QLibraryInfo::path(QLibraryInfo::LibrariesPath);
+    QString library = libraries + QLatin1String("/libgtk-4.so.1");
+    if (!QFileInfo::exists(library))
+        library = libraries + QLatin1String("/libgtk-3.so.0");
+    // gdk-pixbuf's list of its loaders, where GTK's gdk-pixbuf reads it.
+    QString loaders = qEnvironmentVariable("GDK_PIXBUF_MODULE_FILE");
+    if (loaders.isEmpty())
+        loaders = libraries + QLatin1String("/gdk-pixbuf-2.0/2.10.0/loaders.cache");
+    return gnome::gtkIconsOf(library, loaders);
 }
 
 void followGnomeScale()

@@ -28,6 +28,10 @@ std::optional<gnome::Interface> readGnomeInterface();
 // before 1.8 where there is none.
 gnome::Adwaita installedAdwaita();
 
+// What the GTK installed beside Qt's own libraries takes icons from besides the themes' folders:
+// GTK 4 where it is installed, else GTK 3.
+gnome::GtkIcons installedGtk();
+
 // On GNOME, before the application object is made: windows take GNOME's own display scale, a
 // whole factor. GNOME hands X11 programs its display scale times its text scaling factor as one
 // resolution (Xft.dpi 120 for Large Text at scale 1), which Qt would take as a scale of the whole

@@ -228,12 +228,17 @@ private:
 };
 
 // The icon GTK takes from the look's icon theme, which is the application's; the style's where
-// no theme has it.
+// no theme has it. Where GTK takes its own full-colour icon (a GTK that reads no SVG passes
+// Adwaita's symbolic ones by), the style's own full-colour one: plorvik carries none of GTK's.
 QIcon alertIcon(dialogrules::TIcon icon, const gnome::Look &look, const QWidget &dialog)
 {
-    const auto found =
-        gnome::iconName(look.iconTheme, dialogrules::iconName(icon), QIcon::themeSearchPaths());
-    return found ? QIcon::fromTheme(*found) : styledMessageIcon(icon, dialog);
+    const auto found = gnome::findIcon(look.iconTheme, dialogrules::iconName(icon),
+                                       QIcon::themeSearchPaths(), look.gtkIcons);
+    if (!found)
+        return styledMessageIcon(icon, dialog);
+    if (found->builtIn)
+        return fullColourMessageIcon(icon, dialog);
+    return QIcon::fromTheme(found->name);
 }
 
 } // namespace
