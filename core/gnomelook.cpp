@@ -307,6 +307,8 @@ std::optional<FoundIcon> findIcon(const QString &theme, const QString &name,
     QStringList seen;
     std::vector<Theme> themes;
     chain(theme, searchPaths, seen, themes);
+    for (const QString &always : gtk.alwaysThemes)
+        chain(always, searchPaths, seen, themes);
     chain(hicolor, searchPaths, seen, themes);
     // GTK's own icons belong to hicolor, installed or not, after its folders.
     if (std::none_of(themes.begin(), themes.end(),

@@ -77,6 +77,9 @@ struct GtkIcons
     // The icons GTK holds itself, as part of hicolor, by name: GTK 3's and 4.18's full-colour
     // 16-pixel "dialog-warning" and the like; none from GTK 4.20 on.
     QStringList builtIn;
+    // The themes it looks in after the theme and what it inherits, before hicolor: GTK 3's
+    // Adwaita and gnome; none in GTK 4.
+    QStringList alwaysThemes;
 };
 
 struct Look
@@ -114,12 +117,13 @@ struct FoundIcon
 };
 
 // The icon of this name that GTK shows from the icon theme: going through the theme, the themes it
-// inherits and then hicolor, the first that has the icon in full colour or in its symbolic form
-// ("NAME-symbolic"), and in that theme the full-colour one first. So Adwaita's symbolic icon is
-// taken before a full-colour one of a theme Adwaita inherits (AdwaitaLegacy), and a full-colour
-// icon of a theme the user chose before Adwaita's symbolic one. A GTK that reads no SVG sees only
-// a theme's other files (PNG, XPM); hicolor has GTK's own icons too. searchPaths are the folders
-// that hold icon themes, in order. Nothing where no theme has either.
+// inherits, those GTK always looks in and then hicolor, the first that has the icon in full colour
+// or in its symbolic form ("NAME-symbolic"), and in that theme the full-colour one first. So
+// Adwaita's symbolic icon is taken before a full-colour one of a theme Adwaita inherits
+// (AdwaitaLegacy), and a full-colour icon of a theme the user chose before Adwaita's symbolic
+// one. A GTK that reads no SVG sees only a theme's other files (PNG, XPM); hicolor has GTK's own
+// icons too. searchPaths are the folders that hold icon themes, in order. Nothing where no theme
+// has either.
 std::optional<FoundIcon> findIcon(const QString &theme, const QString &name,
                                   const QStringList &searchPaths, const GtkIcons &gtk = {});
 

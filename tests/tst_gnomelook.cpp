@@ -210,13 +210,15 @@ void TestGnomeLook::findIcon_data()
     QTest::addColumn<QString>("found"); // empty: none
     QTest::addColumn<QString>("foundIn");
     QTest::addColumn<bool>("foundBuiltIn");
+    QTest::addColumn<QStringList>("always"); // the themes GTK always looks in (GTK 3)
     const QStringList both{user, system};
     const auto row = [&](const char *tag, bool svg, bool builtIn, const char *theme,
                          const char *name, const char *found, const char *foundIn,
-                         bool foundBuiltIn, const QStringList &paths) {
+                         bool foundBuiltIn, const QStringList &paths,
+                         const QStringList &always = {}) {
         QTest::newRow(tag) << svg << builtIn << paths << QString::fromLatin1(theme)
                            << QString::fromLatin1(name) << QString::fromLatin1(found)
-                           << QString::fromLatin1(foundIn) << foundBuiltIn;
+                           << QString::fromLatin1(foundIn) << foundBuiltIn << always;
     };
     row("a theme's own symbolic icon before an inherited full-colour one", true, false, "Adwaita",
         "dialog-warning", "dialog-warning-symbolic", "Adwaita", false, both);
@@ -250,8 +252,14 @@ void TestGnomeLook::findIcon_data()
         false, both);
     row("GTK's own icons where no hicolor is installed", false, true, "Adwaita", "dialog-question",
         "dialog-question", "hicolor", true, {bare});
-    row("and a theme's symbolic SVG there", true, true, "Adwaita", "dialog-question",
-        "dialog-question-symbolic", "Adwaita", false, {bare});
+    // GTK 3 looks in Adwaita after any theme and what it inherits.
+    row("GTK 3: Adwaita under a theme that inherits nothing", true, true, "Colour",
+        "dialog-warning", "dialog-warning-symbolic", "Adwaita", false, {system},
+        {QStringLiteral("Adwaita"), QStringLiteral("gnome")});
+    row("GTK 3: the theme's own first", true, true, "Colour", "dialog-question", "dialog-question",
+        "Colour", false, both, {QStringLiteral("Adwaita"), QStringLiteral("gnome")});
+    row("a theme's symbolic SVG where no hicolor is installed", true, true, "Adwaita",
+        "dialog-question", "dialog-question-symbolic", "Adwaita", false, {bare});
 }
 
 void TestGnomeLook::findIcon()
@@ -264,6 +272,8 @@ void TestGnomeLook::findIcon()
     QFETCH(QString, found);
     gnome::GtkIcons gtk;
     gtk.svg = svg;
+    QFETCH(QStringList, always);
+    gtk.alwaysThemes = always;
     if (builtIn)
         gtk.builtIn =
             QStringList{QStringLiteral("dialog-warning"), QStringLiteral("dialog-error"),
