@@ -191,18 +191,18 @@ GtkIcons gtkIconsOf(const QString &library, const QString &loaders)
     static constexpr std::string_view kAsksForSvg{"\0image/svg\0", 11};
     std::vector<std::string_view> wanted{kAsksForSvg};
     std::vector<std::string> files;
-    files.reserve(kDialogIcons.size());
-    for (const std::string_view icon : kDialogIcons)
+    for (const std::string_view icon : kDialogIcons) {
         files.push_back(std::string(icon) + ".png");
+        files.push_back(std::string(icon) + "-symbolic.svg");
+    }
     for (const std::string &file : files)
         wanted.emplace_back(file);
     const std::vector<bool> found = holds(library, wanted);
     GtkIcons gtk;
     gtk.svg = !found.front() || loadersReadSvg(loaders);
-    for (std::size_t i = 0; i < kDialogIcons.size(); ++i)
+    for (std::size_t i = 0; i < files.size(); ++i)
         if (found[i + 1])
-            gtk.builtIn << QString::fromLatin1(kDialogIcons[i].data(),
-                                               static_cast<qsizetype>(kDialogIcons[i].size()));
+            gtk.builtIn << QString::fromStdString(files[i]);
     return gtk;
 }
 
@@ -319,7 +319,9 @@ std::optional<FoundIcon> findIcon(const QString &theme, const QString &name,
         for (const QString &wanted : {name, symbolic}) {
             if (hasIcon(each, wanted, gtk.svg))
                 return FoundIcon{wanted, each.name, false};
-            if (each.name == hicolor && gtk.builtIn.contains(wanted))
+            if (each.name == hicolor &&
+                (gtk.builtIn.contains(wanted + QLatin1String(".png")) ||
+                 (gtk.svg && gtk.builtIn.contains(wanted + QLatin1String(".svg")))))
                 return FoundIcon{wanted, each.name, true};
         }
     }

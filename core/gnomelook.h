@@ -74,8 +74,9 @@ struct GtkIcons
     // through gdk-pixbuf's SVG loader (librsvg2-common), and without it pass a theme's SVG icons
     // by, Adwaita's symbolic ones among them; later GTK reads them itself.
     bool svg = true;
-    // The icons GTK holds itself, as part of hicolor, by name: GTK 3's and 4.18's full-colour
-    // 16-pixel "dialog-warning" and the like; none from GTK 4.20 on.
+    // The icons GTK holds itself, after the themes' files, by file name: GTK 3's and 4.18's
+    // full-colour 16-pixel "dialog-warning.png" and the like, in hicolor; 4.18's and later GTK's
+    // "dialog-warning-symbolic.svg" and the like, which count only where it reads SVG.
     QStringList builtIn;
     // The themes it looks in after the theme and what it inherits, before hicolor: GTK 3's
     // Adwaita and gnome; none in GTK 4.
@@ -104,8 +105,9 @@ struct Look
 
 // Which GTK the library file at this path is, read from what it holds, without loading it: the
 // MIME type it asks gdk-pixbuf's loaders for ("image/svg"), and the dialogs' icons among its own
-// (NAME.png). loaders is gdk-pixbuf's list of its loaders (loaders.cache), which says whether one
-// reads SVG. Where there is no such library, a GTK that reads SVG and holds no icons.
+// (NAME.png, NAME-symbolic.svg). loaders is gdk-pixbuf's list of its loaders (loaders.cache),
+// which says whether one reads SVG. Where there is no such library, a GTK that reads SVG and holds
+// no icons.
 GtkIcons gtkIconsOf(const QString &library, const QString &loaders);
 
 // An icon as GTK finds it.

@@ -54,7 +54,7 @@ if version.startswith("4"):
         file = found.get_file() if found else None
         uri = file.get_uri() if file else None
         # GTK 4 hands out "image-missing" where no theme has the icon.
-        if not uri or found.get_icon_name() == "image-missing":
+        if not uri or os.path.basename(uri).startswith("image-missing."):
             return None
         return uri[len("file://"):] if uri.startswith("file://") else uri
 

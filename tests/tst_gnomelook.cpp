@@ -200,10 +200,10 @@ void TestGnomeLook::findIcon_data()
     QVERIFY(QDir().mkpath(bare));
     QFile::link(system + QStringLiteral("/Adwaita"), bare + QStringLiteral("/Adwaita"));
 
-    // What GTK reads: SVG files or not, and whether it holds the dialogs' icons itself (GTK 3
-    // and 4.18 do, later GTK does not).
+    // What GTK reads: SVG files or not, and the dialogs' icons it holds itself: none, GTK 4.18's
+    // (full colour in PNG, symbolic in SVG) or GTK 4.24's (symbolic only).
     QTest::addColumn<bool>("svg");
-    QTest::addColumn<bool>("builtIn");
+    QTest::addColumn<QString>("builtIn");
     QTest::addColumn<QStringList>("paths");
     QTest::addColumn<QString>("theme");
     QTest::addColumn<QString>("name");
@@ -212,60 +212,71 @@ void TestGnomeLook::findIcon_data()
     QTest::addColumn<bool>("foundBuiltIn");
     QTest::addColumn<QStringList>("always"); // the themes GTK always looks in (GTK 3)
     const QStringList both{user, system};
-    const auto row = [&](const char *tag, bool svg, bool builtIn, const char *theme,
+    const auto row = [&](const char *tag, bool svg, const char *builtIn, const char *theme,
                          const char *name, const char *found, const char *foundIn,
                          bool foundBuiltIn, const QStringList &paths,
                          const QStringList &always = {}) {
-        QTest::newRow(tag) << svg << builtIn << paths << QString::fromLatin1(theme)
-                           << QString::fromLatin1(name) << QString::fromLatin1(found)
-                           << QString::fromLatin1(foundIn) << foundBuiltIn << always;
+        QTest::newRow(tag) << svg << QString::fromLatin1(builtIn) << paths
+                           << QString::fromLatin1(theme) << QString::fromLatin1(name)
+                           << QString::fromLatin1(found) << QString::fromLatin1(foundIn)
+                           << foundBuiltIn << always;
     };
-    row("a theme's own symbolic icon before an inherited full-colour one", true, false, "Adwaita",
+    row("a theme's own symbolic icon before an inherited full-colour one", true, "", "Adwaita",
         "dialog-warning", "dialog-warning-symbolic", "Adwaita", false, both);
-    row("an inherited full-colour icon where the theme has neither", true, false, "Adwaita",
+    row("an inherited full-colour icon where the theme has neither", true, "", "Adwaita",
         "dialog-error", "dialog-error", "AdwaitaLegacy", false, both);
-    row("hicolor under every theme", true, false, "Adwaita", "dialog-information",
+    row("hicolor under every theme", true, "", "Adwaita", "dialog-information",
         "dialog-information", "hicolor", false, both);
-    row("neither anywhere", true, true, "Adwaita", "dialog-password", "", "", false, both);
-    row("the user's full colour before an inherited symbolic, in the user's folder", true, false,
+    row("neither anywhere", true, "4.18", "Adwaita", "dialog-password", "", "", false, both);
+    row("the user's full colour before an inherited symbolic, in the user's folder", true, "",
         "Colour", "dialog-question", "dialog-question", "Colour", false, both);
-    row("the user's theme inherits what it lacks", true, false, "Colour", "dialog-warning",
+    row("the user's theme inherits what it lacks", true, "", "Colour", "dialog-warning",
         "dialog-warning-symbolic", "Adwaita", false, both);
-    row("a theme that inherits itself", true, false, "Loop", "dialog-warning",
+    row("a theme that inherits itself", true, "", "Loop", "dialog-warning",
         "dialog-warning-symbolic", "Adwaita", false, both);
-    row("a theme not installed: hicolor", true, false, "Gone", "dialog-information",
+    row("a theme not installed: hicolor", true, "", "Gone", "dialog-information",
         "dialog-information", "hicolor", false, both);
     // GTK's own icons are hicolor's, after every theme's files.
-    row("GTK's own icons after a theme's symbolic SVG", true, true, "Adwaita", "dialog-question",
+    row("GTK's own icons after a theme's symbolic SVG", true, "4.18", "Adwaita", "dialog-question",
         "dialog-question-symbolic", "Adwaita", false, both);
     // A GTK that reads no SVG (no gdk-pixbuf SVG loader) passes every SVG file by: Adwaita's
     // symbolic icons, hicolor's and the user's full-colour ones.
-    row("no SVG: GTK's own icon, not Adwaita's symbolic SVG", false, true, "Adwaita",
+    row("no SVG: GTK's own icon, not Adwaita's symbolic SVG", false, "4.18", "Adwaita",
         "dialog-question", "dialog-question", "hicolor", true, both);
-    row("no SVG: an inherited PNG before GTK's own", false, true, "Adwaita", "dialog-warning",
+    row("no SVG: an inherited PNG before GTK's own", false, "4.18", "Adwaita", "dialog-warning",
         "dialog-warning", "AdwaitaLegacy", false, both);
-    row("no SVG: GTK's own before hicolor's SVG", false, true, "Adwaita", "dialog-information",
+    row("no SVG: GTK's own before hicolor's SVG", false, "4.18", "Adwaita", "dialog-information",
         "dialog-information", "hicolor", true, both);
-    row("no SVG: the user's SVG passed by too", false, true, "Colour", "dialog-question",
+    row("no SVG: the user's SVG passed by too", false, "4.18", "Colour", "dialog-question",
         "dialog-question", "hicolor", true, both);
-    row("no SVG, and no icons of GTK's own", false, false, "Adwaita", "dialog-question", "", "",
-        false, both);
-    row("GTK's own icons where no hicolor is installed", false, true, "Adwaita", "dialog-question",
-        "dialog-question", "hicolor", true, {bare});
+    row("no SVG, and no icons of GTK's own", false, "", "Adwaita", "dialog-question", "", "", false,
+        both);
+    row("GTK's own icons where no hicolor is installed", false, "4.18", "Adwaita",
+        "dialog-question", "dialog-question", "hicolor", true, {bare});
+    // GTK 4.24 holds symbolic icons only, after every theme's files.
+    row("GTK 4.24's own symbolic icon where no theme has one", true, "4.24", "Gone",
+        "dialog-warning", "dialog-warning-symbolic", "hicolor", true, {bare});
+    row("GTK 4.24's after hicolor's full colour", true, "4.24", "Gone", "dialog-information",
+        "dialog-information", "hicolor", false, both);
+    row("GTK 4.18's own full colour before its symbolic", true, "4.18", "Gone", "dialog-warning",
+        "dialog-warning", "hicolor", true, {bare});
+    row("no SVG: none of GTK's own symbolic SVG", false, "4.24", "Gone", "dialog-warning", "", "",
+        false, {bare});
     // GTK 3 looks in Adwaita after any theme and what it inherits.
-    row("GTK 3: Adwaita under a theme that inherits nothing", true, true, "Colour",
+    row("GTK 3: Adwaita under a theme that inherits nothing", true, "4.18", "Colour",
         "dialog-warning", "dialog-warning-symbolic", "Adwaita", false, {system},
         {QStringLiteral("Adwaita"), QStringLiteral("gnome")});
-    row("GTK 3: the theme's own first", true, true, "Colour", "dialog-question", "dialog-question",
-        "Colour", false, both, {QStringLiteral("Adwaita"), QStringLiteral("gnome")});
-    row("a theme's symbolic SVG where no hicolor is installed", true, true, "Adwaita",
+    row("GTK 3: the theme's own first", true, "4.18", "Colour", "dialog-question",
+        "dialog-question", "Colour", false, both,
+        {QStringLiteral("Adwaita"), QStringLiteral("gnome")});
+    row("a theme's symbolic SVG where no hicolor is installed", true, "4.18", "Adwaita",
         "dialog-question", "dialog-question-symbolic", "Adwaita", false, {bare});
 }
 
 void TestGnomeLook::findIcon()
 {
     QFETCH(bool, svg);
-    QFETCH(bool, builtIn);
+    QFETCH(QString, builtIn);
     QFETCH(QStringList, paths);
     QFETCH(QString, theme);
     QFETCH(QString, name);
@@ -274,10 +285,13 @@ void TestGnomeLook::findIcon()
     gtk.svg = svg;
     QFETCH(QStringList, always);
     gtk.alwaysThemes = always;
-    if (builtIn)
-        gtk.builtIn =
-            QStringList{QStringLiteral("dialog-warning"), QStringLiteral("dialog-error"),
-                        QStringLiteral("dialog-question"), QStringLiteral("dialog-information")};
+    for (const char *icon :
+         {"dialog-warning", "dialog-error", "dialog-question", "dialog-information"}) {
+        if (builtIn == QLatin1String("4.18"))
+            gtk.builtIn << QLatin1String(icon) + QLatin1String(".png");
+        if (!builtIn.isEmpty())
+            gtk.builtIn << QLatin1String(icon) + QLatin1String("-symbolic.svg");
+    }
     const auto icon = gnome::findIcon(theme, name, paths, gtk);
     QCOMPARE(icon.has_value(), !found.isEmpty());
     if (!icon)
@@ -301,7 +315,8 @@ void TestGnomeLook::gtkIconsOf_data()
     // resources.
     const QByteArray gtk418 = bytes("\x7f"
                                     "ELF\0image/svg\0status\0dialog-warning.png\x01"
-                                    "dialog-question.png\x02");
+                                    "dialog-question.png\x02"
+                                    "dialog-question-symbolic.svg\x03");
     // As gdk-pixbuf lists librsvg's loader, and one that reads PNG only.
     const QByteArray rsvg = "\"/usr/lib/gdk-pixbuf/loaders/libpixbufloader_svg.so\"\n"
                             "\"svg\" 6 \"gdk-pixbuf\" \"Scalable Vector Graphics\" \"LGPL\"\n"
@@ -310,16 +325,18 @@ void TestGnomeLook::gtkIconsOf_data()
     const QByteArray png = "# a comment naming \"image/svg\"\n"
                            "\"/usr/lib/gdk-pixbuf/loaders/libpixbufloader_png.so\"\n"
                            "\"image/png\" \"\"\n\n";
-    const QStringList own{QStringLiteral("dialog-warning"), QStringLiteral("dialog-question")};
+    const QStringList own{QStringLiteral("dialog-warning.png"),
+                          QStringLiteral("dialog-question.png"),
+                          QStringLiteral("dialog-question-symbolic.svg")};
     QTest::newRow("GTK 4.18 with an SVG loader") << gtk418 << rsvg + png << true << own;
     QTest::newRow("GTK 4.18 without one") << gtk418 << png << false << own;
     QTest::newRow("GTK 4.18 without gdk-pixbuf's list") << gtk418 << QByteArray() << false << own;
     QTest::newRow("a loader of SVG's other MIME type only")
         << gtk418 << QByteArray("\"image/svg+xml\" \"image/svg-xml\" \"\"\n") << false << own;
-    QTest::newRow("a GTK that reads SVG itself and holds no dialog icons")
+    QTest::newRow("a GTK that reads SVG itself, with symbolic icons of its own")
         << bytes("\x7f"
-                 "ELF\0image/svg+xml\0image-missing.png\0")
-        << png << true << QStringList();
+                 "ELF\0image/svg+xml\0image-missing.png\0dialog-error-symbolic.svg\0")
+        << png << true << QStringList{QStringLiteral("dialog-error-symbolic.svg")};
     QTest::newRow("no GTK") << QByteArray() << png << true << QStringList();
 }
 

@@ -42,6 +42,7 @@ struct Asked
 {
     int exitCode = -1;
     QString output;
+    QString errors; // what GTK and Python warn of
 };
 
 // GTK's answers for the names under the theme, one line each, with the loaders given.
@@ -59,8 +60,8 @@ Asked askGtk(const QString &theme, const QStringList &folders, const QString &lo
                   << folders << QStringLiteral("--") << kNames);
     if (!gtk.waitForFinished(60000))
         return {};
-    return {gtk.exitCode(), QString::fromUtf8(gtk.readAllStandardOutput()).trimmed() +
-                                QString::fromUtf8(gtk.readAllStandardError()).trimmed()};
+    return {gtk.exitCode(), QString::fromUtf8(gtk.readAllStandardOutput()).trimmed(),
+            QString::fromUtf8(gtk.readAllStandardError()).trimmed()};
 }
 
 // An icon theme in the folder: its index and an empty file for each icon.
@@ -124,7 +125,7 @@ void TestGtkIcons::sameAsGtk()
     QFETCH(bool, svgLoader);
     const QString loaders = svgLoader ? QString() : m_withoutSvg;
     const Asked asked = askGtk(theme, m_folders, loaders);
-    QVERIFY2(asked.exitCode == 0, qPrintable(asked.output));
+    QVERIFY2(asked.exitCode == 0, qPrintable(asked.output + QLatin1Char('\n') + asked.errors));
     const QStringList lines = asked.output.split(QLatin1Char('\n'));
     QCOMPARE(lines.size(), kNames.size());
     // plorvik's rule for what GTK reads, as plorvik finds it in this environment.
@@ -161,7 +162,8 @@ int main(int argc, char **argv)
         why = kPython + QStringLiteral(" is not installed");
     else if (const Asked asked = askGtk(QStringLiteral("Adwaita"), {}, QString());
              asked.exitCode != 0)
-        why = asked.output.isEmpty() ? QStringLiteral("GTK could not be asked") : asked.output;
+        why = asked.output.isEmpty() ? QStringLiteral("GTK could not be asked: ") + asked.errors
+                                     : asked.output;
     if (!why.isEmpty()) {
         std::printf(
             "SKIP: %s (python3-gi and gir1.2-gtk-%s)\n", qPrintable(why),

@@ -228,17 +228,17 @@ private:
 };
 
 // The icon GTK takes from the look's icon theme, which is the application's; the style's where
-// no theme has it. Where GTK takes its own full-colour icon (a GTK that reads no SVG passes
-// Adwaita's symbolic ones by), the style's own full-colour one: plorvik carries none of GTK's.
+// no theme has it. plorvik carries none of GTK's own icons: where GTK takes its full-colour one (a
+// GTK that reads no SVG passes Adwaita's symbolic ones by), the style's own full-colour icon.
 QIcon alertIcon(dialogrules::TIcon icon, const gnome::Look &look, const QWidget &dialog)
 {
     const auto found = gnome::findIcon(look.iconTheme, dialogrules::iconName(icon),
                                        QIcon::themeSearchPaths(), look.gtkIcons);
-    if (!found)
-        return styledMessageIcon(icon, dialog);
-    if (found->builtIn)
+    if (found && !found->builtIn)
+        return QIcon::fromTheme(found->name);
+    if (found && !found->name.endsWith(QLatin1String("-symbolic")))
         return fullColourMessageIcon(icon, dialog);
-    return QIcon::fromTheme(found->name);
+    return styledMessageIcon(icon, dialog);
 }
 
 } // namespace
