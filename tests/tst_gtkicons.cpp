@@ -161,13 +161,11 @@ int main(int argc, char **argv)
     else if (!QFileInfo::exists(kPython))
         why = kPython + QStringLiteral(" is not installed");
     else if (const Asked asked = askGtk(QStringLiteral("Adwaita"), {}, QString());
-             asked.exitCode != 0)
-        why = asked.output.isEmpty() ? QStringLiteral("GTK could not be asked: ") + asked.errors
-                                     : asked.output;
+             asked.exitCode == 77) // any other failure fails the cases, saying why
+        why = asked.output;
     if (!why.isEmpty()) {
-        std::printf(
-            "SKIP: %s (python3-gi and gir1.2-gtk-%s)\n", qPrintable(why),
-            qPrintable(gtkVersion().section(QLatin1Char('.'), 0, 0) + QStringLiteral(".0")));
+        std::printf("SKIP: %s (python3-gi and gir1.2-gtk-%s)\n", qPrintable(why),
+                    qPrintable(gtkVersion()));
         return 77;
     }
     TestGtkIcons test;
