@@ -72,11 +72,12 @@ struct GtkIcons
 {
     // Whether it reads SVG files. GTK 3 and GTK 4 up to 4.18 (Debian 12 and 13) read them only
     // through gdk-pixbuf's SVG loader (librsvg2-common), and without it pass a theme's SVG icons
-    // by, Adwaita's symbolic ones among them; later GTK reads them itself.
+    // by, Adwaita's symbolic ones among them; GTK 4.24 (Debian testing) reads them itself.
     bool svg = true;
     // The icons GTK holds itself, after the themes' files, by file name: GTK 3's and 4.18's
-    // full-colour 16-pixel "dialog-warning.png" and the like, in hicolor; 4.18's and later GTK's
-    // "dialog-warning-symbolic.svg" and the like, which count only where it reads SVG.
+    // full-colour 16-pixel "dialog-warning.png" and the like, in hicolor; 4.18's and 4.24's
+    // "dialog-warning-symbolic.svg" and the like, which count only where it reads SVG (4.24 has
+    // no full-colour ones).
     QStringList builtIn;
     // The themes it looks in after the theme and what it inherits, before hicolor: GTK 3's
     // Adwaita and gnome; none in GTK 4.
