@@ -9,8 +9,10 @@
 #include <QSettings>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -132,22 +134,76 @@ double pixelsOf(double points, double textScaling)
 
 } // namespace
 
-Adwaita adwaitaOf(const QString &library)
+namespace {
+
+// Which of these byte strings the file holds, read without loading it; none where it cannot be
+// read.
+std::vector<bool> holds(const QString &path, const std::vector<std::string_view> &wanted)
 {
-    QFile file(library);
+    std::vector<bool> found(wanted.size(), false);
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() <= 0)
-        return Adwaita::Before1_8;
+        return found;
     const uchar *bytes = file.map(0, file.size());
     if (!bytes)
-        return Adwaita::Before1_8;
-    // A name in the table of the functions it exports, ended by its zero.
-    static constexpr std::string_view kSince1_8{"adw_shortcuts_dialog_new\0", 25};
+        return found;
     const std::string_view whole(reinterpret_cast<const char *>(bytes),
                                  static_cast<std::size_t>(file.size()));
-    const std::boyer_moore_horspool_searcher search(kSince1_8.begin(), kSince1_8.end());
-    const bool found = std::search(whole.begin(), whole.end(), search) != whole.end();
+    for (std::size_t i = 0; i < wanted.size(); ++i) {
+        const std::boyer_moore_horspool_searcher search(wanted[i].begin(), wanted[i].end());
+        found[i] = std::search(whole.begin(), whole.end(), search) != whole.end();
+    }
     file.unmap(const_cast<uchar *>(bytes));
-    return found ? Adwaita::From1_8 : Adwaita::Before1_8;
+    return found;
+}
+
+// The icons of a message, as GTK may hold them itself.
+constexpr std::array<std::string_view, 5> kDialogIcons{
+    "dialog-warning", "dialog-error", "dialog-question", "dialog-information", "dialog-password"};
+
+// Whether gdk-pixbuf's list of its loaders names one for SVG: each loader's MIME types stand on a
+// line of their own, each in quotes.
+bool loadersReadSvg(const QString &loaders)
+{
+    QFile file(loaders);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine().trimmed();
+        if (!line.startsWith('#') && line.contains("\"image/svg\""))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+Adwaita adwaitaOf(const QString &library)
+{
+    // A name in the table of the functions it exports, ended by its zero.
+    static constexpr std::string_view kSince1_8{"adw_shortcuts_dialog_new\0", 25};
+    return holds(library, {kSince1_8}).front() ? Adwaita::From1_8 : Adwaita::Before1_8;
+}
+
+GtkIcons gtkIconsOf(const QString &library, const QString &loaders)
+{
+    // The MIME type GTK looks for among gdk-pixbuf's loaders, as a string of its own.
+    static constexpr std::string_view kAsksForSvg{"\0image/svg\0", 11};
+    std::vector<std::string_view> wanted{kAsksForSvg};
+    std::vector<std::string> files;
+    for (const std::string_view icon : kDialogIcons) {
+        files.push_back(std::string(icon) + ".png");
+        files.push_back(std::string(icon) + "-symbolic.svg");
+    }
+    for (const std::string &file : files)
+        wanted.emplace_back(file);
+    const std::vector<bool> found = holds(library, wanted);
+    GtkIcons gtk;
+    gtk.svg = !found.front() || loadersReadSvg(loaders);
+    for (std::size_t i = 0; i < files.size(); ++i)
+        if (found[i + 1])
+            gtk.builtIn << QString::fromStdString(files[i]);
+    return gtk;
 }
 
 Look decide(const Interface &said, Adwaita adwaita)
@@ -184,13 +240,14 @@ namespace {
 // An icon theme as it lies in the search paths: the folders that hold it and what it inherits.
 struct Theme
 {
+    QString name;
     QStringList folders; // every folder of the theme's icons, in every search path
     QStringList inherits;
 };
 
 std::optional<Theme> readTheme(const QString &name, const QStringList &searchPaths)
 {
-    Theme theme;
+    Theme theme{name, {}, {}};
     bool found = false;
     for (const QString &path : searchPaths) {
         const QDir base(path + QLatin1Char('/') + name);
@@ -215,11 +272,13 @@ std::optional<Theme> readTheme(const QString &name, const QStringList &searchPat
     return theme;
 }
 
-bool hasIcon(const Theme &theme, const QString &name)
+// Whether the theme has the icon in a file GTK reads: an SVG file only where it reads SVG.
+bool hasIcon(const Theme &theme, const QString &name, bool svg)
 {
     for (const QString &folder : theme.folders)
         for (const char *suffix : {".svg", ".png", ".xpm"})
-            if (QFileInfo::exists(folder + QLatin1Char('/') + name + QLatin1String(suffix)))
+            if ((svg || qstrcmp(suffix, ".svg") != 0) &&
+                QFileInfo::exists(folder + QLatin1Char('/') + name + QLatin1String(suffix)))
                 return true;
     return false;
 }
@@ -241,19 +300,30 @@ void chain(const QString &name, const QStringList &searchPaths, QStringList &see
 
 } // namespace
 
-std::optional<QString> iconName(const QString &theme, const QString &name,
-                                const QStringList &searchPaths)
+std::optional<FoundIcon> findIcon(const QString &theme, const QString &name,
+                                  const QStringList &searchPaths, const GtkIcons &gtk)
 {
+    const QString hicolor = QStringLiteral("hicolor");
     QStringList seen;
     std::vector<Theme> themes;
     chain(theme, searchPaths, seen, themes);
-    chain(QStringLiteral("hicolor"), searchPaths, seen, themes);
+    for (const QString &always : gtk.alwaysThemes)
+        chain(always, searchPaths, seen, themes);
+    chain(hicolor, searchPaths, seen, themes);
+    // GTK's own icons belong to hicolor, installed or not, after its folders.
+    if (std::none_of(themes.begin(), themes.end(),
+                     [&](const Theme &each) { return each.name == hicolor; }))
+        themes.push_back(Theme{hicolor, {}, {}});
     const QString symbolic = name + QLatin1String("-symbolic");
     for (const Theme &each : themes) {
-        if (hasIcon(each, name))
-            return name;
-        if (hasIcon(each, symbolic))
-            return symbolic;
+        for (const QString &wanted : {name, symbolic}) {
+            if (hasIcon(each, wanted, gtk.svg))
+                return FoundIcon{wanted, each.name, false};
+            if (each.name == hicolor &&
+                (gtk.builtIn.contains(wanted + QLatin1String(".png")) ||
+                 (gtk.svg && gtk.builtIn.contains(wanted + QLatin1String(".svg")))))
+                return FoundIcon{wanted, each.name, true};
+        }
     }
     return std::nullopt;
 }

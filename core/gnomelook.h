@@ -67,6 +67,23 @@ struct AlertShape
     int focusWidth;   // the focus ring, drawn inside the button
 };
 
+// What the GTK that draws GNOME's dialogs takes icons from besides the themes' folders.
+struct GtkIcons
+{
+    // Whether it reads SVG files. GTK 3 and GTK 4 up to 4.18 (Debian 12 and 13) read them only
+    // through gdk-pixbuf's SVG loader (librsvg2-common), and without it pass a theme's SVG icons
+    // by, Adwaita's symbolic ones among them; GTK 4.24 (Debian testing) reads them itself.
+    bool svg = true;
+    // The icons GTK holds itself, after the themes' files, by file name: GTK 3's and 4.18's
+    // full-colour 16-pixel "dialog-warning.png" and the like, in hicolor; 4.18's and 4.24's
+    // "dialog-warning-symbolic.svg" and the like, which count only where it reads SVG (4.24 has
+    // no full-colour ones).
+    QStringList builtIn;
+    // The themes it looks in after the theme and what it inherits, before hicolor: GTK 3's
+    // Adwaita and gnome; none in GTK 4.
+    QStringList alwaysThemes;
+};
+
 struct Look
 {
     bool dark = false;
@@ -82,18 +99,36 @@ struct Look
     double headingPixels = 0;
     int headingWeight = 800; // CSS weight
     QString iconTheme;       // the theme GTK takes icons from
+    GtkIcons gtkIcons{};     // and what else GTK takes them from
     int iconPixels = 32;
     AlertShape alert{};
 };
 
+// Which GTK the library file at this path is, read from what it holds, without loading it: the
+// MIME type it asks gdk-pixbuf's loaders for ("image/svg"), and the dialogs' icons among its own
+// (NAME.png, NAME-symbolic.svg). loaders is gdk-pixbuf's list of its loaders (loaders.cache),
+// which says whether one reads SVG. Where there is no such library, a GTK that reads SVG and holds
+// no icons.
+GtkIcons gtkIconsOf(const QString &library, const QString &loaders);
+
+// An icon as GTK finds it.
+struct FoundIcon
+{
+    QString name;         // the name looked up: NAME, or NAME-symbolic
+    QString theme;        // the theme that has it; hicolor for GTK's own
+    bool builtIn = false; // GTK's own icon, which no theme's folder holds
+};
+
 // The icon of this name that GTK shows from the icon theme: going through the theme, the themes it
-// inherits and then hicolor, the first that has the icon in full colour or in its symbolic form
-// ("NAME-symbolic"), and in that theme the full-colour one first. So Adwaita's symbolic icon is
-// taken before a full-colour one of a theme Adwaita inherits (AdwaitaLegacy), and a full-colour
-// icon of a theme the user chose before Adwaita's symbolic one. searchPaths are the folders that
-// hold icon themes, in order. The name to look up, or nothing where no theme has either.
-std::optional<QString> iconName(const QString &theme, const QString &name,
-                                const QStringList &searchPaths);
+// inherits, those GTK always looks in and then hicolor, the first that has the icon in full colour
+// or in its symbolic form ("NAME-symbolic"), and in that theme the full-colour one first. So
+// Adwaita's symbolic icon is taken before a full-colour one of a theme Adwaita inherits
+// (AdwaitaLegacy), and a full-colour icon of a theme the user chose before Adwaita's symbolic
+// one. A GTK that reads no SVG sees only a theme's other files (PNG, XPM); hicolor has GTK's own
+// icons too. searchPaths are the folders that hold icon themes, in order. Nothing where no theme
+// has either.
+std::optional<FoundIcon> findIcon(const QString &theme, const QString &name,
+                                  const QStringList &searchPaths, const GtkIcons &gtk = {});
 
 // The libadwaita that draws GNOME's own dialogs, whose edges change between its releases: 1.7
 // (GNOME 48, Debian 13), or 1.8 and later (GNOME 49 on; Debian testing has 1.10), which outlines a

@@ -5,6 +5,7 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QMap>
@@ -86,6 +87,31 @@ gnome::Adwaita installedAdwaita()
 {
     return gnome::adwaitaOf(QLibraryInfo::path(QLibraryInfo::LibrariesPath) +
                             QLatin1String("/libadwaita-1.so.0"));
+}
+
+GtkFiles installedGtkFiles()
+{
+    const QString libraries = QLibraryInfo::path(QLibraryInfo::LibrariesPath);
+    GtkFiles files;
+    files.library = libraries + QLatin1String("/libgtk-4.so.1");
+    files.gtk3 = !QFileInfo::exists(files.library);
+    if (files.gtk3)
+        files.library = libraries + QLatin1String("/libgtk-3.so.0");
+    // gdk-pixbuf's list of its loaders, where GTK's gdk-pixbuf reads it.
+    files.loaders = qEnvironmentVariable("GDK_PIXBUF_MODULE_FILE");
+    if (files.loaders.isEmpty())
+        files.loaders = libraries + QLatin1String("/gdk-pixbuf-2.0/2.10.0/loaders.cache");
+    return files;
+}
+
+gnome::GtkIcons installedGtk()
+{
+    const GtkFiles files = installedGtkFiles();
+    gnome::GtkIcons gtk = gnome::gtkIconsOf(files.library, files.loaders);
+    // GTK 3 looks in Adwaita and gnome after any theme, before hicolor.
+    if (files.gtk3)
+        gtk.alwaysThemes = QStringList{QStringLiteral("Adwaita"), QStringLiteral("gnome")};
+    return gtk;
 }
 
 void followGnomeScale()

@@ -28,6 +28,19 @@ std::optional<gnome::Interface> readGnomeInterface();
 // before 1.8 where there is none.
 gnome::Adwaita installedAdwaita();
 
+// The GTK installed beside Qt's own libraries, which GNOME's own dialogs are drawn with: GTK 4
+// where it is installed, else GTK 3; and the list of gdk-pixbuf's loaders it reads.
+struct GtkFiles
+{
+    QString library;
+    bool gtk3 = false;
+    QString loaders;
+};
+GtkFiles installedGtkFiles();
+
+// What that GTK takes icons from besides the theme's folders.
+gnome::GtkIcons installedGtk();
+
 // On GNOME, before the application object is made: windows take GNOME's own display scale, a
 // whole factor. GNOME hands X11 programs its display scale times its text scaling factor as one
 // resolution (Xft.dpi 120 for Large Text at scale 1), which Qt would take as a scale of the whole

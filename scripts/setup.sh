@@ -59,6 +59,14 @@ test_packages=(
     # benchmark: X extensions
     libxdamage-dev libxtst-dev
 )
+# GTK itself asked which icon it shows (tests/gtk_icons.py), through its bindings for Python: GTK
+# 3's on Debian 12, whose GNOME messages (zenity 3) are GTK 3's, GTK 4's from Debian 13 on.
+test_packages+=(python3-gi)
+if [ "$(. /etc/os-release && echo "${VERSION_ID:-}")" = 12 ]; then
+    test_packages+=(gir1.2-gtk-3.0)
+else
+    test_packages+=(gir1.2-gtk-4.0)
+fi
 # The message in the desktop's look, beside the desktop's own message (tests/e2e/look.sh), from
 # Debian 13 on, the first with Plasma's Qt 6 Breeze style: Breeze, Plasma's Qt integration, the
 # SVG icon engine that draws Breeze's icons, Plasma's and GNOME's fonts, kdialog and zenity 4,

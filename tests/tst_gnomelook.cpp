@@ -15,8 +15,10 @@ private slots:
     void rules();
     void blend_data();
     void blend();
-    void iconName_data();
-    void iconName();
+    void findIcon_data();
+    void findIcon();
+    void gtkIconsOf_data();
+    void gtkIconsOf();
     void adwaitaEdges_data();
     void adwaitaEdges();
     void adwaitaOf_data();
@@ -176,7 +178,7 @@ void TestGnomeLook::blend()
 // Themes as GNOME desktops have them: Adwaita with symbolic icons only, inheriting a legacy
 // theme in full colour; a theme of the user's own in full colour, inheriting Adwaita; hicolor
 // under all; a user's folder before the system's.
-void TestGnomeLook::iconName_data()
+void TestGnomeLook::findIcon_data()
 {
     QVERIFY(m_themes.isValid());
     const QString user = m_themes.filePath(QStringLiteral("user"));
@@ -193,45 +195,171 @@ void TestGnomeLook::iconName_data()
     makeTheme(system, QStringLiteral("Colour"), QString(), {});
     makeTheme(system, QStringLiteral("Loop"), QStringLiteral("Loop,Adwaita"), {});
 
+    // Without hicolor: a folder with Adwaita alone.
+    const QString bare = m_themes.filePath(QStringLiteral("bare"));
+    QVERIFY(QDir().mkpath(bare));
+    QFile::link(system + QStringLiteral("/Adwaita"), bare + QStringLiteral("/Adwaita"));
+
+    // What GTK reads: SVG files or not, and the dialogs' icons it holds itself: none, GTK 4.18's
+    // (full colour in PNG, symbolic in SVG) or GTK 4.24's (symbolic only).
+    QTest::addColumn<bool>("svg");
+    QTest::addColumn<QString>("builtIn");
+    QTest::addColumn<QStringList>("paths");
     QTest::addColumn<QString>("theme");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("found"); // empty: none
-    QTest::newRow("a theme's own symbolic icon before an inherited full-colour one")
-        << "Adwaita"
-        << "dialog-warning"
-        << "dialog-warning-symbolic";
-    QTest::newRow("an inherited full-colour icon where the theme has neither") << "Adwaita"
-                                                                               << "dialog-error"
-                                                                               << "dialog-error";
-    QTest::newRow("hicolor under every theme") << "Adwaita"
-                                               << "dialog-information"
-                                               << "dialog-information";
-    QTest::newRow("neither anywhere") << "Adwaita"
-                                      << "dialog-password"
-                                      << "";
-    QTest::newRow("the user's full colour before an inherited symbolic, in the user's folder")
-        << "Colour"
-        << "dialog-question"
-        << "dialog-question";
-    QTest::newRow("the user's theme inherits what it lacks") << "Colour"
-                                                             << "dialog-warning"
-                                                             << "dialog-warning-symbolic";
-    QTest::newRow("a theme that inherits itself") << "Loop"
-                                                  << "dialog-warning"
-                                                  << "dialog-warning-symbolic";
-    QTest::newRow("a theme not installed: hicolor") << "Gone"
-                                                    << "dialog-information"
-                                                    << "dialog-information";
+    QTest::addColumn<QString>("foundIn");
+    QTest::addColumn<bool>("foundBuiltIn");
+    QTest::addColumn<QStringList>("always"); // the themes GTK always looks in (GTK 3)
+    const QStringList both{user, system};
+    const auto row = [&](const char *tag, bool svg, const char *builtIn, const char *theme,
+                         const char *name, const char *found, const char *foundIn,
+                         bool foundBuiltIn, const QStringList &paths,
+                         const QStringList &always = {}) {
+        QTest::newRow(tag) << svg << QString::fromLatin1(builtIn) << paths
+                           << QString::fromLatin1(theme) << QString::fromLatin1(name)
+                           << QString::fromLatin1(found) << QString::fromLatin1(foundIn)
+                           << foundBuiltIn << always;
+    };
+    row("a theme's own symbolic icon before an inherited full-colour one", true, "", "Adwaita",
+        "dialog-warning", "dialog-warning-symbolic", "Adwaita", false, both);
+    row("an inherited full-colour icon where the theme has neither", true, "", "Adwaita",
+        "dialog-error", "dialog-error", "AdwaitaLegacy", false, both);
+    row("hicolor under every theme", true, "", "Adwaita", "dialog-information",
+        "dialog-information", "hicolor", false, both);
+    row("neither anywhere", true, "4.18", "Adwaita", "dialog-password", "", "", false, both);
+    row("the user's full colour before an inherited symbolic, in the user's folder", true, "",
+        "Colour", "dialog-question", "dialog-question", "Colour", false, both);
+    row("the user's theme inherits what it lacks", true, "", "Colour", "dialog-warning",
+        "dialog-warning-symbolic", "Adwaita", false, both);
+    row("a theme that inherits itself", true, "", "Loop", "dialog-warning",
+        "dialog-warning-symbolic", "Adwaita", false, both);
+    row("a theme not installed: hicolor", true, "", "Gone", "dialog-information",
+        "dialog-information", "hicolor", false, both);
+    // GTK's own icons are hicolor's, after every theme's files.
+    row("GTK's own icons after a theme's symbolic SVG", true, "4.18", "Adwaita", "dialog-question",
+        "dialog-question-symbolic", "Adwaita", false, both);
+    // A GTK that reads no SVG (no gdk-pixbuf SVG loader) passes every SVG file by: Adwaita's
+    // symbolic icons, hicolor's and the user's full-colour ones.
+    row("no SVG: GTK's own icon, not Adwaita's symbolic SVG", false, "4.18", "Adwaita",
+        "dialog-question", "dialog-question", "hicolor", true, both);
+    row("no SVG: an inherited PNG before GTK's own", false, "4.18", "Adwaita", "dialog-warning",
+        "dialog-warning", "AdwaitaLegacy", false, both);
+    row("no SVG: GTK's own before hicolor's SVG", false, "4.18", "Adwaita", "dialog-information",
+        "dialog-information", "hicolor", true, both);
+    row("no SVG: the user's SVG passed by too", false, "4.18", "Colour", "dialog-question",
+        "dialog-question", "hicolor", true, both);
+    row("no SVG, and no icons of GTK's own", false, "", "Adwaita", "dialog-question", "", "", false,
+        both);
+    row("GTK's own icons where no hicolor is installed", false, "4.18", "Adwaita",
+        "dialog-question", "dialog-question", "hicolor", true, {bare});
+    // GTK 4.24 holds symbolic icons only, after every theme's files.
+    row("GTK 4.24's own symbolic icon where no theme has one", true, "4.24", "Gone",
+        "dialog-warning", "dialog-warning-symbolic", "hicolor", true, {bare});
+    row("GTK 4.24's after hicolor's full colour", true, "4.24", "Gone", "dialog-information",
+        "dialog-information", "hicolor", false, both);
+    row("GTK 4.18's own full colour before its symbolic", true, "4.18", "Gone", "dialog-warning",
+        "dialog-warning", "hicolor", true, {bare});
+    row("no SVG: none of GTK's own symbolic SVG", false, "4.24", "Gone", "dialog-warning", "", "",
+        false, {bare});
+    // GTK 3 looks in Adwaita after any theme and what it inherits.
+    row("GTK 3: Adwaita under a theme that inherits nothing", true, "4.18", "Colour",
+        "dialog-warning", "dialog-warning-symbolic", "Adwaita", false, {system},
+        {QStringLiteral("Adwaita"), QStringLiteral("gnome")});
+    row("GTK 3: the theme's own first", true, "4.18", "Colour", "dialog-question",
+        "dialog-question", "Colour", false, both,
+        {QStringLiteral("Adwaita"), QStringLiteral("gnome")});
+    row("a theme's symbolic SVG where no hicolor is installed", true, "4.18", "Adwaita",
+        "dialog-question", "dialog-question-symbolic", "Adwaita", false, {bare});
 }
 
-void TestGnomeLook::iconName()
+void TestGnomeLook::findIcon()
 {
+    QFETCH(bool, svg);
+    QFETCH(QString, builtIn);
+    QFETCH(QStringList, paths);
     QFETCH(QString, theme);
     QFETCH(QString, name);
     QFETCH(QString, found);
-    const QStringList paths{m_themes.filePath(QStringLiteral("user")),
-                            m_themes.filePath(QStringLiteral("system"))};
-    QCOMPARE(gnome::iconName(theme, name, paths).value_or(QString()), found);
+    gnome::GtkIcons gtk;
+    gtk.svg = svg;
+    QFETCH(QStringList, always);
+    gtk.alwaysThemes = always;
+    for (const char *icon :
+         {"dialog-warning", "dialog-error", "dialog-question", "dialog-information"}) {
+        if (builtIn == QLatin1String("4.18"))
+            gtk.builtIn << QLatin1String(icon) + QLatin1String(".png");
+        if (!builtIn.isEmpty())
+            gtk.builtIn << QLatin1String(icon) + QLatin1String("-symbolic.svg");
+    }
+    const auto icon = gnome::findIcon(theme, name, paths, gtk);
+    QCOMPARE(icon.has_value(), !found.isEmpty());
+    if (!icon)
+        return;
+    QCOMPARE(icon->name, found);
+    QTEST(icon->theme, "foundIn");
+    QTEST(icon->builtIn, "foundBuiltIn");
+}
+
+// What GTK reads icons from, told by its library's bytes and gdk-pixbuf's list of loaders.
+void TestGnomeLook::gtkIconsOf_data()
+{
+    QTest::addColumn<QByteArray>("library"); // empty: no such file
+    QTest::addColumn<QByteArray>("loaders"); // empty: no such file
+    QTest::addColumn<bool>("svg");
+    QTest::addColumn<QStringList>("builtIn");
+    const auto bytes = [](const auto &literal) {
+        return QByteArray(literal, static_cast<qsizetype>(sizeof(literal) - 1));
+    };
+    // As GTK 4.18 holds them: the MIME type it asks for, its own icons' names among its
+    // resources.
+    const QByteArray gtk418 = bytes("\x7f"
+                                    "ELF\0image/svg\0status\0dialog-warning.png\x01"
+                                    "dialog-question.png\x02"
+                                    "dialog-question-symbolic.svg\x03");
+    // As gdk-pixbuf lists librsvg's loader, and one that reads PNG only.
+    const QByteArray rsvg = "\"/usr/lib/gdk-pixbuf/loaders/libpixbufloader_svg.so\"\n"
+                            "\"svg\" 6 \"gdk-pixbuf\" \"Scalable Vector Graphics\" \"LGPL\"\n"
+                            "\"image/svg+xml\" \"image/svg\" \"image/svg-xml\" \"\"\n"
+                            "\"svg\" \"svgz\" \"\"\n\n";
+    const QByteArray png = "# a comment naming \"image/svg\"\n"
+                           "\"/usr/lib/gdk-pixbuf/loaders/libpixbufloader_png.so\"\n"
+                           "\"image/png\" \"\"\n\n";
+    const QStringList own{QStringLiteral("dialog-warning.png"),
+                          QStringLiteral("dialog-question.png"),
+                          QStringLiteral("dialog-question-symbolic.svg")};
+    QTest::newRow("GTK 4.18 with an SVG loader") << gtk418 << rsvg + png << true << own;
+    QTest::newRow("GTK 4.18 without one") << gtk418 << png << false << own;
+    QTest::newRow("GTK 4.18 without gdk-pixbuf's list") << gtk418 << QByteArray() << false << own;
+    QTest::newRow("a loader of SVG's other MIME type only")
+        << gtk418 << QByteArray("\"image/svg+xml\" \"image/svg-xml\" \"\"\n") << false << own;
+    QTest::newRow("a GTK that reads SVG itself, with symbolic icons of its own")
+        << bytes("\x7f"
+                 "ELF\0image/svg+xml\0image-missing.png\0dialog-error-symbolic.svg\0")
+        << png << true << QStringList{QStringLiteral("dialog-error-symbolic.svg")};
+    QTest::newRow("no GTK") << QByteArray() << png << true << QStringList();
+}
+
+void TestGnomeLook::gtkIconsOf()
+{
+    QFETCH(QByteArray, library);
+    QFETCH(QByteArray, loaders);
+    const auto write = [this](const char *name, const QByteArray &contents) {
+        const QString path = m_themes.filePath(QLatin1String(name));
+        QFile::remove(path);
+        if (!contents.isEmpty()) {
+            QFile file(path);
+            if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size())
+                return QString();
+        }
+        return path;
+    };
+    const QString libraryPath = write("libgtk-4.so.1", library);
+    const QString loadersPath = write("loaders.cache", loaders);
+    QVERIFY(!libraryPath.isEmpty() && !loadersPath.isEmpty());
+    const gnome::GtkIcons gtk = gnome::gtkIconsOf(libraryPath, loadersPath);
+    QTEST(gtk.svg, "svg");
+    QTEST(gtk.builtIn, "builtIn");
 }
 
 QTEST_APPLESS_MAIN(TestGnomeLook)

@@ -228,12 +228,17 @@ private:
 };
 
 // The icon GTK takes from the look's icon theme, which is the application's; the style's where
-// no theme has it.
+// no theme has it. plorvik carries none of GTK's own icons: where GTK takes its full-colour one (a
+// GTK that reads no SVG passes Adwaita's symbolic ones by), the style's own full-colour icon.
 QIcon alertIcon(dialogrules::TIcon icon, const gnome::Look &look, const QWidget &dialog)
 {
-    const auto found =
-        gnome::iconName(look.iconTheme, dialogrules::iconName(icon), QIcon::themeSearchPaths());
-    return found ? QIcon::fromTheme(*found) : styledMessageIcon(icon, dialog);
+    const auto found = gnome::findIcon(look.iconTheme, dialogrules::iconName(icon),
+                                       QIcon::themeSearchPaths(), look.gtkIcons);
+    if (found && !found->builtIn)
+        return QIcon::fromTheme(found->name);
+    if (found && !found->name.endsWith(QLatin1String("-symbolic")))
+        return fullColourMessageIcon(icon, dialog);
+    return styledMessageIcon(icon, dialog);
 }
 
 } // namespace

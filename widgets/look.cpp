@@ -179,10 +179,16 @@ DesktopLook::DesktopLook(QApplication &app) : QObject(&app)
     m_kde = platform::onDesktop(QStringLiteral("KDE"));
     if (auto said = platform::readGnomeInterface()) {
         const gnome::Adwaita adwaita = platform::installedAdwaita();
-        follow(gnome::decide(*said, adwaita));
+        const gnome::GtkIcons gtk = platform::installedGtk();
+        const auto decide = [adwaita, gtk](const gnome::Interface &now) {
+            gnome::Look look = gnome::decide(now, adwaita);
+            look.gtkIcons = gtk;
+            return look;
+        };
+        follow(decide(*said));
         platform::watchGnomeInterface(
             this, std::move(*said),
-            [this, adwaita](const gnome::Interface &now) { follow(gnome::decide(now, adwaita)); });
+            [this, decide](const gnome::Interface &now) { follow(decide(now)); });
     }
 }
 

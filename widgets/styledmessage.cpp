@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <QStyleOption>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -70,6 +71,14 @@ std::optional<QStyle::StandardPixmap> buttonPixmap(TButtonKind kind)
 QIcon styledMessageIcon(dialogrules::TIcon icon, const QWidget &dialog)
 {
     return dialog.style()->standardIcon(standardPixmap(icon), nullptr, &dialog);
+}
+
+QIcon fullColourMessageIcon(dialogrules::TIcon icon, const QWidget &dialog)
+{
+    // Asked with an option, the desktop's look hands the question to the style it wraps.
+    QStyleOption option;
+    option.initFrom(&dialog);
+    return dialog.style()->standardIcon(standardPixmap(icon), &option, &dialog);
 }
 
 // KDE's standard buttons, which its messages (kdialog's) show, give No the icon "process-stop" (a

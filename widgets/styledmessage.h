@@ -23,6 +23,10 @@ MessageFace layOutStyled(QDialog &dialog, const dialogrules::TShownMessage &mess
 // The icon the style gives a message of this icon.
 QIcon styledMessageIcon(dialogrules::TIcon icon, const QWidget &dialog);
 
+// The icon the style itself gives a message of this icon, without the icon theme's symbolic form
+// that the desktop's look gives where the theme has nothing else.
+QIcon fullColourMessageIcon(dialogrules::TIcon icon, const QWidget &dialog);
+
 // The icon a message's button of this kind carries in the style, where it shows icons on
 // buttons; a null icon where it carries none.
 QIcon styledButtonIcon(TButtonKind kind, const StyledLook &look, const QStyle &style,
