@@ -179,24 +179,24 @@ DesktopLook::DesktopLook(QApplication &app) : QObject(&app)
     m_kde = platform::onDesktop(QStringLiteral("KDE"));
     if (auto said = platform::readGnomeInterface()) {
         const gnome::Adwaita adwaita = platform::installedAdwaita();
-        const gnome::GtkIcons gtk = platform::installedGtk();
-        const auto decide = [adwaita, gtk](const gnome::Interface &now) {
-            gnome::Look look = gnome::decide(now, adwaita);
-            look.gtkIcons = gtk;
-            return look;
-        };
-        follow(decide(*said));
+        follow(gnome::decide(*said, adwaita));
         platform::watchGnomeInterface(
             this, std::move(*said),
-            [this, decide](const gnome::Interface &now) { follow(decide(now)); });
+            [this, adwaita](const gnome::Interface &now) { follow(gnome::decide(now, adwaita)); });
     }
 }
 
+// What GTK takes icons from is read from its library, some megabytes, once a message needs it:
+// the first message is made ready after the main window is on the screen.
 MessageLook DesktopLook::message() const
 {
-    if (m_gnome)
-        return *m_gnome;
-    return StyledLook{m_kde};
+    if (!m_gnome)
+        return StyledLook{m_kde};
+    if (!m_gtkIcons)
+        m_gtkIcons = platform::installedGtk();
+    gnome::Look look = *m_gnome;
+    look.gtkIcons = *m_gtkIcons;
+    return look;
 }
 
 // Menus and the main window in GNOME's colours, interface font and icon theme; the main window

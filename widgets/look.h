@@ -47,6 +47,7 @@ private:
     void follow(const gnome::Look &look);
 
     std::optional<gnome::Look> m_gnome;
+    mutable std::optional<gnome::GtkIcons> m_gtkIcons;
     bool m_kde = false;
 };
 
