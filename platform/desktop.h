@@ -3,6 +3,7 @@
 
 #include "core/gnomelook.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
@@ -40,6 +41,10 @@ GtkFiles installedGtkFiles();
 
 // What that GTK takes icons from besides the theme's folders.
 gnome::GtkIcons installedGtk();
+
+// A file of the resources a GTK library holds ("/org/gtk/libgtk/icons/16x16/status/NAME.png"),
+// read from the library file, or nothing where it holds none of that path.
+std::optional<QByteArray> gtkResource(const QString &library, const QString &path);
 
 // On GNOME, before the application object is made: windows take GNOME's own display scale, a
 // whole factor. GNOME hands X11 programs its display scale times its text scaling factor as one

@@ -3,18 +3,24 @@
 """Asks GTK itself which icon it shows for each name, as a GtkImage of that icon name asks it.
 
     gtk_icons.py VERSION THEME FOLDER... -- NAME...
+    gtk_icons.py VERSION --resource PATH...
 
 VERSION is GTK's ("4.0", "3.0"), THEME the icon theme, the FOLDERs GTK's search path for icon
 themes. One line for each NAME: NAME, then "none", or "builtin ICON" for one of GTK's own icons,
 or "theme THEME ICON" for a file of a theme in the folders (ICON: the file's name without its
-extension). Exits 77 where GTK's bindings of that version are not installed.
+extension). With --resource, one line for each PATH of GTK's own resources: the SHA-256 of the
+file GTK holds there, or "none". Exits 77 where GTK's bindings of that version are not installed.
 """
+import hashlib
 import os
 import sys
 
 version, theme = sys.argv[1], sys.argv[2]
-folders = sys.argv[3:sys.argv.index("--")]
-names = sys.argv[sys.argv.index("--") + 1:]
+# Read before GTK 3 is imported: it takes its own options, and "--", out of the command line.
+resources = sys.argv[3:] if theme == "--resource" else []
+if not resources:
+    folders = sys.argv[3:sys.argv.index("--")]
+    names = sys.argv[sys.argv.index("--") + 1:]
 try:
     import gi
 
@@ -23,6 +29,15 @@ try:
 except (ImportError, ValueError) as error:
     print(f"no GTK {version} bindings for Python: {error}")
     sys.exit(77)
+
+if theme == "--resource":
+    for path in resources:
+        try:
+            data = Gio.resources_lookup_data(path, Gio.ResourceLookupFlags.NONE).get_data()
+            print(hashlib.sha256(data).hexdigest())
+        except gi.repository.GLib.Error:
+            print("none")
+    sys.exit(0)
 
 SUFFIXES = (".symbolic.png", ".svg", ".png", ".xpm")
 

@@ -2,7 +2,11 @@
 #include "core/gnomelook.h"
 #include "platform/desktop.h"
 
+#include <QCryptographicHash>
+#include <QImage>
 #include <QtTest>
+
+#include <algorithm>
 
 #include <cstdio>
 
@@ -17,6 +21,7 @@ private slots:
     void initTestCase();
     void sameAsGtk_data();
     void sameAsGtk();
+    void ownIconsAsGtkHoldsThem();
 
 private:
     QTemporaryDir m_dir;
@@ -149,6 +154,44 @@ void TestGtkIcons::sameAsGtk()
                    found->name;
         QCOMPARE(ours, lines[i]);
     }
+}
+
+// GTK's own icons, read from its library file, are the files GTK itself holds: its full-colour
+// 16-pixel ones (GTK 3's among its actions, GTK 4's among its status icons), where it has them.
+void TestGtkIcons::ownIconsAsGtkHoldsThem()
+{
+    const QString library = platform::installedGtkFiles().library;
+    QStringList paths;
+    for (const QString &name : kNames)
+        for (const char *folder : {"16x16/status", "16x16/actions"})
+            paths << QStringLiteral("/org/gtk/libgtk/icons/%1/%2.png")
+                         .arg(QLatin1String(folder), name);
+    QProcess gtk;
+    gtk.start(kPython, QStringList{QStringLiteral(PLORVIK_TESTS_DIR "/gtk_icons.py"), gtkVersion(),
+                                   QStringLiteral("--resource")}
+                           << paths);
+    QVERIFY(gtk.waitForFinished(60000));
+    QCOMPARE(gtk.exitCode(), 0);
+    const QStringList held =
+        QString::fromUtf8(gtk.readAllStandardOutput()).trimmed().split(QLatin1Char('\n'));
+    QCOMPARE(held.size(), paths.size());
+    int found = 0;
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        const auto ours = platform::gtkResource(library, paths[i]);
+        const QString hash =
+            ours ? QString::fromLatin1(
+                       QCryptographicHash::hash(*ours, QCryptographicHash::Sha256).toHex())
+                 : QStringLiteral("none");
+        QCOMPARE(hash, held[i]);
+        if (ours) {
+            ++found;
+            QCOMPARE(QImage::fromData(*ours, "PNG").size(), QSize(16, 16));
+        }
+    }
+    const bool fullColour = std::any_of(kNames.begin(), kNames.end(), [](const QString &name) {
+        return platform::installedGtk().builtIn.contains(name + QLatin1String(".png"));
+    });
+    QCOMPARE(found > 0, fullColour);
 }
 
 // Where GTK's bindings for Python are not installed, the case is skipped (77), with the reason.

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "core/dialogrules.h"
+#include "platform/desktop.h"
 #include "platform/windows.h"
 #include "support/lookup.h"
 #include "support/modal.h"
@@ -63,6 +64,7 @@ private slots:
     void alertText_data();
     void alertText();
     void alertFocusRingAndAccessKeys();
+    void alertTakesGtksOwnIcon();
 
 private:
     // On GNOME's look, the alert's.
@@ -591,6 +593,38 @@ void TestMessageDialog::alertFocusRingAndAccessKeys()
         QCOMPARE(yes->grab().toImage(), yesAtRest);
     });
     dialog.exec();
+}
+
+// Where GTK takes its own full-colour icon (one that reads no SVG, under a theme that has no
+// other), the alert shows GTK's, read from the installed GTK, as large as its icon.
+void TestMessageDialog::alertTakesGtksOwnIcon()
+{
+    if (!alert())
+        QSKIP("GNOME's alert dialog only");
+    gnome::Look gtkOwn = *alert();
+    gtkOwn.gtkIcons = platform::installedGtk();
+    gtkOwn.gtkIcons.svg = false;
+    gtkOwn.iconTheme = QStringLiteral("Gone");
+    if (!gtkOwn.gtkIcons.builtIn.contains(QStringLiteral("dialog-warning.png")))
+        QSKIP("the GTK installed here holds no full-colour icons of its own");
+    const QString library = platform::installedGtkFiles().library;
+    std::optional<QByteArray> png;
+    for (const char *folder : {"16x16/status", "16x16/actions"})
+        if (!png)
+            png = platform::gtkResource(
+                library, QStringLiteral("/org/gtk/libgtk/icons/%1/dialog-warning.png")
+                             .arg(QLatin1String(folder)));
+    QVERIFY(png);
+    MessageDialog dialog(content(QStringLiteral("text"), mkWarning, TButtonSet{bkOK}), gtkOwn,
+                         windows);
+    const QImage shown = found<QLabel>(dialog, QStringLiteral("icon"))->pixmap().toImage();
+    QPixmap own;
+    QVERIFY(own.loadFromData(*png, "PNG"));
+    const QImage expected = own.scaled(gtkOwn.iconPixels, gtkOwn.iconPixels, Qt::IgnoreAspectRatio,
+                                       Qt::SmoothTransformation)
+                                .toImage();
+    QCOMPARE(shown.convertToFormat(QImage::Format_ARGB32),
+             expected.convertToFormat(QImage::Format_ARGB32));
 }
 
 QTEST_MAIN(TestMessageDialog)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "widgets/gnomealert.h"
 
+#include "platform/desktop.h"
 #include "widgets/look.h"
 #include "widgets/styledmessage.h"
 
@@ -12,11 +13,15 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
+#include <map>
+#include <optional>
 #include <vector>
 
 namespace widgets {
@@ -227,17 +232,47 @@ private:
     std::vector<AlertButton *> m_buttons;
 };
 
-// The icon GTK takes from the look's icon theme, which is the application's; the style's where
-// no theme has it. plorvik carries none of GTK's own icons: where GTK takes its full-colour one (a
-// GTK that reads no SVG passes Adwaita's symbolic ones by), the style's own full-colour icon.
+// GTK's own full-colour icon of this name, as the installed GTK holds it among its resources: a
+// picture of 16 pixels, which GTK draws as large as the dialog's icon, smoothly. Read once.
+std::optional<QPixmap> gtkOwnIcon(const QString &name)
+{
+    static std::map<QString, std::optional<QPixmap>> known;
+    const auto [found, added] = known.try_emplace(name);
+    if (!added)
+        return found->second;
+    const QString library = platform::installedGtkFiles().library;
+    // GTK 4 keeps them among its status icons, GTK 3 among its actions.
+    for (const char *folder : {"16x16/status", "16x16/actions"}) {
+        const auto png = platform::gtkResource(
+            library,
+            QStringLiteral("/org/gtk/libgtk/icons/%1/%2.png").arg(QLatin1String(folder), name));
+        QPixmap pixmap;
+        if (png && pixmap.loadFromData(*png, "PNG")) {
+            found->second = pixmap;
+            break;
+        }
+    }
+    return found->second;
+}
+
+// The icon GTK takes from the look's icon theme, which is the application's, or from its own
+// (where a GTK that reads no SVG passes Adwaita's symbolic ones by); the style's where neither has
+// it.
 QIcon alertIcon(dialogrules::TIcon icon, const gnome::Look &look, const QWidget &dialog)
 {
     const auto found = gnome::findIcon(look.iconTheme, dialogrules::iconName(icon),
                                        QIcon::themeSearchPaths(), look.gtkIcons);
     if (found && !found->builtIn)
         return QIcon::fromTheme(found->name);
-    if (found && !found->name.endsWith(QLatin1String("-symbolic")))
+    if (found && !found->name.endsWith(QLatin1String("-symbolic"))) {
+        if (const auto own = gtkOwnIcon(found->name)) {
+            const int extent =
+                static_cast<int>(std::lround(look.iconPixels * dialog.devicePixelRatioF()));
+            return QIcon(
+                own->scaled(extent, extent, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        }
         return fullColourMessageIcon(icon, dialog);
+    }
     return styledMessageIcon(icon, dialog);
 }
 
