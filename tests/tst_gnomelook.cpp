@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "core/gnomelook.h"
+#include "support/iconthemes.h"
 
 #include <QtTest>
 
@@ -28,27 +29,7 @@ private:
     QTemporaryDir m_themes;
 };
 
-namespace {
-
-// An icon theme in the folder: its index and an empty file for each icon, in one folder of it.
-void makeTheme(const QString &path, const QString &name, const QString &inherits,
-               const QStringList &icons)
-{
-    QDir base(path + QLatin1Char('/') + name);
-    QVERIFY(base.mkpath(QStringLiteral("status/scalable")));
-    QFile index(base.filePath(QStringLiteral("index.theme")));
-    QVERIFY(index.open(QIODevice::WriteOnly));
-    index.write("[Icon Theme]\nName=" + name.toUtf8() + "\n");
-    if (!inherits.isEmpty())
-        index.write("Inherits=" + inherits.toUtf8() + "\n");
-    index.write("Directories=status/scalable\n\n[status/scalable]\nSize=64\nType=Scalable\n");
-    for (const QString &icon : icons) {
-        QFile file(base.filePath(QStringLiteral("status/scalable/") + icon));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-    }
-}
-
-} // namespace
+namespace {} // namespace
 
 void TestGnomeLook::rules_data()
 {
@@ -183,17 +164,17 @@ void TestGnomeLook::findIcon_data()
     QVERIFY(m_themes.isValid());
     const QString user = m_themes.filePath(QStringLiteral("user"));
     const QString system = m_themes.filePath(QStringLiteral("system"));
-    makeTheme(system, QStringLiteral("Adwaita"), QStringLiteral("AdwaitaLegacy,hicolor"),
-              {QStringLiteral("dialog-warning-symbolic.svg"),
-               QStringLiteral("dialog-question-symbolic.svg")});
-    makeTheme(system, QStringLiteral("AdwaitaLegacy"), QStringLiteral("hicolor"),
-              {QStringLiteral("dialog-warning.png"), QStringLiteral("dialog-error.png")});
-    makeTheme(system, QStringLiteral("hicolor"), QString(),
-              {QStringLiteral("dialog-information.svg")});
-    makeTheme(user, QStringLiteral("Colour"), QStringLiteral("Adwaita"),
-              {QStringLiteral("dialog-question.svg")});
-    makeTheme(system, QStringLiteral("Colour"), QString(), {});
-    makeTheme(system, QStringLiteral("Loop"), QStringLiteral("Loop,Adwaita"), {});
+    makeIconTheme(system, QStringLiteral("Adwaita"), QStringLiteral("AdwaitaLegacy,hicolor"),
+                  {QStringLiteral("dialog-warning-symbolic.svg"),
+                   QStringLiteral("dialog-question-symbolic.svg")});
+    makeIconTheme(system, QStringLiteral("AdwaitaLegacy"), QStringLiteral("hicolor"),
+                  {QStringLiteral("dialog-warning.png"), QStringLiteral("dialog-error.png")});
+    makeIconTheme(system, QStringLiteral("hicolor"), QString(),
+                  {QStringLiteral("dialog-information.svg")});
+    makeIconTheme(user, QStringLiteral("Colour"), QStringLiteral("Adwaita"),
+                  {QStringLiteral("dialog-question.svg")});
+    makeIconTheme(system, QStringLiteral("Colour"), QString(), {});
+    makeIconTheme(system, QStringLiteral("Loop"), QStringLiteral("Loop,Adwaita"), {});
 
     // Without hicolor: a folder with Adwaita alone.
     const QString bare = m_themes.filePath(QStringLiteral("bare"));

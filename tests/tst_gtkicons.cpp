@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "core/gnomelook.h"
 #include "platform/desktop.h"
+#include "support/iconthemes.h"
 
 #include <QCryptographicHash>
 #include <QImage>
@@ -69,25 +70,6 @@ Asked askGtk(const QString &theme, const QStringList &folders, const QString &lo
             QString::fromUtf8(gtk.readAllStandardError()).trimmed()};
 }
 
-// An icon theme in the folder: its index and an empty file for each icon.
-void makeTheme(const QString &folder, const QString &name, const QString &inherits,
-               const QStringList &icons)
-{
-    QDir base(folder + QLatin1Char('/') + name);
-    QVERIFY(base.mkpath(QStringLiteral("status/64")));
-    QFile index(base.filePath(QStringLiteral("index.theme")));
-    QVERIFY(index.open(QIODevice::WriteOnly));
-    index.write("[Icon Theme]\nName=" + name.toUtf8() + "\n");
-    if (!inherits.isEmpty())
-        index.write("Inherits=" + inherits.toUtf8() + "\n");
-    index.write("Directories=status/64\n\n[status/64]\nSize=64\nType=Scalable\nMinSize=16\n"
-                "MaxSize=512\nContext=Status\n");
-    for (const QString &icon : icons) {
-        QFile file(base.filePath(QStringLiteral("status/64/") + icon));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-    }
-}
-
 } // namespace
 
 void TestGtkIcons::initTestCase()
@@ -96,9 +78,10 @@ void TestGtkIcons::initTestCase()
     // A user's themes: one in full colour, partly in SVG, inheriting Adwaita; one that inherits
     // nothing.
     const QString own = m_dir.filePath(QStringLiteral("icons"));
-    makeTheme(own, QStringLiteral("Colour"), QStringLiteral("Adwaita"),
-              {QStringLiteral("dialog-question.svg"), QStringLiteral("dialog-error.png")});
-    makeTheme(own, QStringLiteral("Lone"), QString(), {QStringLiteral("dialog-information.svg")});
+    makeIconTheme(own, QStringLiteral("Colour"), QStringLiteral("Adwaita"),
+                  {QStringLiteral("dialog-question.svg"), QStringLiteral("dialog-error.png")});
+    makeIconTheme(own, QStringLiteral("Lone"), QString(),
+                  {QStringLiteral("dialog-information.svg")});
     m_folders = QStringList{own, QStringLiteral("/usr/share/icons")};
     // gdk-pixbuf's list of its loaders without the one for SVG: a loader's entry is a paragraph.
     QFile loaders(platform::installedGtkFiles().loaders);
