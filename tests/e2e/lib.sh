@@ -10,13 +10,28 @@ mkdir -p "$ARTIFACTS"
 
 session_network=private
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xsession.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/desktops.sh"
 workdir=$session_dir
-plorvik_env=()
-plorvik_args=() # the command line start_main gives plorvik
-# How long one step may take before it counts as failed: long enough for a sanitizer build on
-# a busy two-core machine (laying out a megabyte of message text is the slowest step), and
-# waited out only when something is wrong.
-deadline=60
+
+# The deadlines the cases wait on, each named for what it waits for. One step of plorvik, of
+# the window manager or of a program beside them may take a minute: long enough for a sanitizer
+# build on a busy two-core machine (laying out a megabyte of message text is the slowest step),
+# and waited out only when something is wrong.
+step=60
+deadline_window=$step    # a window appears, goes, moves, or takes a state or the focus
+deadline_exit=$step      # plorvik ends once asked to
+deadline_clipboard=$step # a selection holds what was copied or selected
+deadline_helper=$step    # a program beside plorvik (a bus, a portal, a fixture) starts or ends
+deadline_monitors=$step  # the screen's monitors are as they were just set
+deadline_drawn=$step     # a window is drawn and settles to one picture
+# Another program's answer to the clipboard's owner, which gives up by itself on one that does
+# not answer (xclip asking plorvik's copy for a target it does not offer).
+deadline_clipboard_answer=10
+# Orca speaks what it hears within a few of its events; it takes a signal only between two.
+deadline_speech=20
+deadline_orca_ends=10
+# Reading the font off the screen (look_font.py) runs a font search of its own.
+deadline_font_read=90
 
 # Client positions on the main window, from its layout: the middle of a control, or of a radio
 # button's indicator, where a click always lands.
@@ -66,9 +81,15 @@ skip() {
 # window manager on a window that is mapped or changed, within a few turns of their event
 # loops. On a sanitizer build on a two-core machine with both cores busy, Return closes the
 # message within 60 ms and Create brings up a whole new one within 400 ms (openbox), so a whole
-# second sees what either would do. Unlike $deadline it is waited out on every pass, which is
+# second sees what either would do. Unlike a deadline it is waited out on every pass, which is
 # why it is not longer.
 watch_span=1
+# How long a request that the window manager may refuse (keep below, another workspace) is given
+# to take effect before the window counts as left as it was.
+span_request_taken=5
+# How long a menu is given to close by the key that picks an entry: a greyed-out entry leaves it
+# open, and it is closed by Escape instead.
+span_menu_closes=2
 
 # True if the command stays false for the whole span, in seconds: for things that must not
 # happen. It is waiting for them to happen, on the same clock, and not seeing them.
@@ -79,38 +100,53 @@ stays_false() {
 # An X server, with openbox unless told --no-wm.
 start_x() {
     start_xvfb || fail "no X server"
-    window_manager=no
-    if [ "${1:-}" != "--no-wm" ]; then
-        window_manager=yes
-        start_openbox || fail "no window manager"
-    fi
+    [ "${1:-}" = "--no-wm" ] || start_openbox || fail "no window manager"
 }
 
-# The environment of a home of its own, in HOME_DIR, with its XDG folders in it (the runtime
-# folder made, private): sets the array home_env to its assignments, for `env "${home_env[@]}"`.
-# Every program of a session that reads a user's settings or runtime folder runs in one.
-make_home() {
+# A desktop of the matrix (scripts/desktops.sh); the case is skipped where it cannot run here.
+start_desktop_or_skip() { # start_desktop_or_skip DESKTOP
+    start_desktop "$1" || skip "$1: $desktop_unavailable"
+}
+
+# True if a window manager manages the windows: it has announced itself (EWMH).
+has_window_manager() {
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+}
+
+# A home of its own in DIR, with its XDG folders in it (the runtime folder made, private):
+# prints its environment's assignments, one a line, for `env`. Every program of a session that
+# reads a user's settings or runtime folder runs in one.
+make_home() { # mapfile -t home < <(make_home DIR)
     mkdir -p "$1/.config" "$1/.cache" "$1/.local/share" "$1/runtime"
     chmod 700 "$1/runtime"
-    home_env=(HOME="$1" XDG_CONFIG_HOME="$1/.config" XDG_CACHE_HOME="$1/.cache"
-        XDG_DATA_HOME="$1/.local/share" XDG_RUNTIME_DIR="$1/runtime")
+    printf '%s\n' HOME="$1" XDG_CONFIG_HOME="$1/.config" XDG_CACHE_HOME="$1/.cache" \
+        XDG_DATA_HOME="$1/.local/share" XDG_RUNTIME_DIR="$1/runtime"
 }
 
-# Starts plorvik with the session's home ($workdir/home) and $plorvik_env; extra arguments are
-# passed on. Its process id is in $plorvik_pid.
-start_plorvik() {
-    make_home "$workdir/home"
-    env -u QT_QPA_PLATFORM "${home_env[@]}" "${plorvik_env[@]}" "$PLORVIK" "$@" \
+# The environment plorvik takes to talk to the accessibility bus.
+accessibility_on=QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+
+# Starts plorvik with the session's home ($workdir/home), in the background: $! is its process
+# id. The assignments NAME=VALUE given are added to its environment, and the arguments after --
+# are its command line.
+start_plorvik() { # start_plorvik [NAME=VALUE...] [-- ARGUMENT...]; plorvik=$!
+    local assignments=() home
+    while [ $# -gt 0 ] && [ "$1" != -- ]; do
+        assignments+=("$1")
+        shift
+    done
+    [ $# -eq 0 ] || shift
+    mapfile -t home < <(make_home "$workdir/home")
+    env -u QT_QPA_PLATFORM "${home[@]}" "${assignments[@]}" "$PLORVIK" "$@" \
         >"$workdir/plorvik.log" 2>&1 &
-    plorvik_pid=$!
-    session_track "$plorvik_pid"
+    session_track $!
 }
 
 # Waits for plorvik's main window to be on the screen and prints its id.
 await_main() {
     local id
     id=$(await_window plorvik)
-    wait_for "$deadline" is_viewable "$id" || fail "main window not viewable"
+    wait_for "$deadline_window" is_viewable "$id" || fail "main window not viewable"
     echo "$id"
 }
 
@@ -125,30 +161,30 @@ create_by_click() {
 
 create_by_key() {
     local main=$1 keys=$2 title=$3
-    wait_for "$deadline" has_focus "$main" || fail "no focus on the main window for $keys"
+    wait_for "$deadline_window" has_focus "$main" || fail "no focus on the main window for $keys"
     xdotool key --clearmodifiers $keys
     await_message "$main" "$title"
 }
 
-await_message() {
-    wait_for "$deadline" is_gone "$1" || fail "main window stayed on the screen"
+await_message() { # await_message MAIN TITLE
+    wait_for "$deadline_window" is_gone "$1" || fail "main window stayed on the screen"
     await_window "$2"
 }
 
-# Waits for plorvik to end and checks its exit status.
-expect_exit() {
-    local expected=$1 status=0
-    wait_for "$deadline" bash -c "! kill -0 $plorvik_pid" || {
+# Waits for plorvik, process PID, to end and checks its exit status.
+expect_exit() { # expect_exit PID STATUS
+    local pid=$1 expected=$2 status=0
+    wait_for "$deadline_exit" session_ended "$pid" || {
         tail -n 20 "$session_dir"/*.log >&2 2>/dev/null # plorvik's own log among them
         # whether it never had the request to close or is stuck on its way out
-        grep -H . /proc/"$plorvik_pid"/task/*/comm /proc/"$plorvik_pid"/task/*/wchan >&2 2>/dev/null
+        grep -H . /proc/"$pid"/task/*/comm /proc/"$pid"/task/*/wchan >&2 2>/dev/null
         # and which window the window manager takes for the active one: a key binding such as
         # Alt+F4 acts on that one
         fail "plorvik did not end; the focus is on $(focused_window);" \
             "$({ xprop -root _NET_ACTIVE_WINDOW 2>&1 || true; } | tr -d '\n');" \
             "mapped: $({ wmctrl -l 2>&1 || true; } | tr '\n' ';')"
     }
-    wait "$plorvik_pid" || status=$?
+    wait "$pid" || status=$?
     cat "$workdir/plorvik.log" >&2
     [ "$status" -eq "$expected" ] || fail "exit status $status, expected $expected"
 }
@@ -156,18 +192,23 @@ expect_exit() {
 # Presses Exit by the mouse and checks that plorvik ends well. mutter 48 can lose a click that
 # comes at once after the pointer moved onto the window: a user clicks again, and so does this,
 # until plorvik has ended.
-exit_by_click() {
+exit_by_click() { # exit_by_click MAIN PID
     local x y
     read -r x y <<<"$EXIT"
-    point_at "$main" "$x" "$y"
-    wait_for "$deadline" gone_after_click || fail "Exit did not end plorvik"
-    expect_exit 0
+    point_at "$1" "$x" "$y"
+    wait_for "$deadline_exit" gone_after_click "$2" || fail "Exit did not end plorvik"
+    expect_exit "$2" 0
 }
 
 gone_after_click() {
-    kill -0 "$plorvik_pid" 2>/dev/null || return 0
+    session_ended "$1" && return 0
     xdotool click 1
-    ! kill -0 "$plorvik_pid" 2>/dev/null
+    session_ended "$1"
+}
+
+# True while plorvik, process PID, runs.
+running() {
+    ! session_ended "$1"
 }
 
 # The ids of mapped top-level client windows with exactly this title, one a line. A frame that
@@ -205,7 +246,7 @@ window_titled() {
 await_window() {
     local seen
     seen=$(mktemp -p "$workdir")
-    wait_for "${2:-$deadline}" window_titled_into "$seen" "$1" || fail "no window titled '$1'"
+    wait_for "${2:-$deadline_window}" window_titled_into "$seen" "$1" || fail "no window titled '$1'"
     cat "$seen"
 }
 
@@ -214,7 +255,7 @@ await_window() {
 await_window_of_class() { # await_window_of_class CLASS WHAT
     local seen
     seen=$(mktemp -p "$workdir")
-    wait_for "$deadline" window_of_class_into "$seen" "$1" || fail "no $2"
+    wait_for "$deadline_window" window_of_class_into "$seen" "$1" || fail "no $2"
     cat "$seen"
 }
 
@@ -226,7 +267,7 @@ window_of_class_into() {
 
 # Waits for the usage hint beside the main window ID (both titled plorvik), and prints its id.
 await_hint() { # await_hint MAIN
-    wait_for "$deadline" titled_count plorvik 2 || fail "no hint"
+    wait_for "$deadline_window" titled_count plorvik 2 || fail "no hint"
     windows_titled plorvik | grep -vx "$1"
 }
 
@@ -336,14 +377,14 @@ click() {
 # it is not activated again, as a user would not: keys pressed while openbox activates the
 # window it has already focused can miss its key bindings and reach the window instead (seen
 # with Alt+F4, which then did nothing).
-key() {
+key() { # key ID KEYS
     if ! has_focus "$1"; then
-        if [ "$window_manager" = yes ]; then
+        if has_window_manager; then
             xdotool windowactivate --sync "$1"
         else
             xdotool windowfocus --sync "$1"
         fi
-        wait_for "$deadline" has_focus "$1" || fail "no focus for $2"
+        wait_for "$deadline_window" has_focus "$1" || fail "no focus for $2"
     fi
     xdotool key --clearmodifiers "$2"
 }
@@ -391,81 +432,110 @@ scaled() {
     echo "$(($1 * $2)) $(($1 * $3))"
 }
 
-start_main() {
-    start_x "$@"
-    start_plorvik "${plorvik_args[@]}"
-    main=$(await_main)
+# Starts an X server with openbox (with none if told --no-wm) and plorvik on it: $! is
+# plorvik's process id. The arguments after -- are plorvik's command line.
+start_main() { # start_main [--no-wm] [-- ARGUMENT...]; plorvik=$!
+    if [ "${1:-}" = --no-wm ]; then
+        start_x --no-wm
+        shift
+    else
+        start_x
+    fi
+    start_plorvik "$@"
 }
 
-# Presses Create, waits for the main window to leave and the dialog to come, off the taskbar, and
-# prints its id.
-create() {
+# Presses Create in the main window MAIN, waits for it to leave and the dialog titled TITLE to
+# come, off the taskbar, and prints the dialog's id.
+create() { # create MAIN TITLE
     local id
-    id=$(create_by_click "$main" "$1")
-    wait_for "$deadline" has_state "$id" _NET_WM_STATE_SKIP_TASKBAR || fail "dialog on the taskbar"
+    id=$(create_by_click "$1" "$2")
+    wait_for "$deadline_window" has_state "$id" _NET_WM_STATE_SKIP_TASKBAR ||
+        fail "dialog on the taskbar"
     echo "$id"
 }
 
 # Waits for the main window ID to be on the screen again; CONTEXT, if given, opens the failure.
 await_back() { # await_back ID [CONTEXT]
-    wait_for "$deadline" is_viewable "$1" || fail "${2:+$2: }main window did not come back"
+    wait_for "$deadline_window" is_viewable "$1" || fail "${2:+$2: }main window did not come back"
 }
 
-# Waits for the dialog to close and the main window to stand where it stood.
-main_back_at() {
-    wait_for "$deadline" is_gone "$dialog" || fail "dialog stayed open"
-    await_back "$main"
-    wait_for "$deadline" stands_at "$main" "$1" ||
-        fail "main window moved: $(client_geometry "$main"), was $1"
+# Waits for the dialog to close and the main window to stand where it stood, "X Y W H".
+main_back_at() { # main_back_at MAIN DIALOG PLACED
+    wait_for "$deadline_window" is_gone "$2" || fail "dialog stayed open"
+    await_back "$1"
+    wait_for "$deadline_window" stands_at "$1" "$3" ||
+        fail "main window moved: $(client_geometry "$1"), was $3"
 }
 
-# sway, and labwc up to 0.8 (Debian 13's), offer X11 windows neither stay-on-top nor
-# skip-taskbar, any program's: there every window is listed and one brought to the front stands
-# above plorvik's. Sets listed_anyway to yes where the desktop offers neither state, as found
-# rather than assumed (labwc 0.20, Debian testing's, offers both); the rest holds as everywhere.
-check_listed_anyway() {
-    listed_anyway=no
-    [ "$desktop" = labwc ] || [ "$desktop" = sway ] || return 0
+# True if the window UPPER stands in front of each window OTHER in the X server's stacking
+# order, by their frames.
+in_front() { # in_front UPPER OTHER...
+    local upper order other position
+    upper=$(frame_of "$1")
+    order=$(xwininfo -root -children | sed -n 's/^     \(0x[0-9a-f]*\) .*/\1/p' |
+        while read -r id; do echo $((id)); done)
+    # xwininfo lists the top first
+    position=$(printf '%s\n' "$order" | grep -nx "$upper" | cut -d: -f1)
+    for other in "${@:2}"; do
+        [ "$position" -lt "$(printf '%s\n' "$order" | grep -nx "$(frame_of "$other")" | cut -d: -f1)" ] ||
+            return 1
+    done
+}
+
+# Where the desktop offers X11 windows neither stay-on-top nor skip-taskbar, any program's
+# (sway, and labwc up to 0.8, Debian 13's), every window is listed and one brought to the front
+# stands above plorvik's. True there, as found rather than assumed (labwc 0.20, Debian
+# testing's, offers both); the rest holds as everywhere.
+listed_anyway() { # listed_anyway DESKTOP
+    [ "$1" = labwc ] || [ "$1" = sway ] || return 1
     local offered
     offered=$(xprop -root _NET_SUPPORTED |
         { grep -o -e _NET_WM_STATE_SKIP_TASKBAR -e _NET_WM_STATE_ABOVE || true; } | sort -u | wc -l)
     case $offered in
-    0) listed_anyway=yes ;;
-    1) fail "$desktop offers one of skip-taskbar and stay-on-top: $(xprop -root _NET_SUPPORTED)" ;;
+    0) return 0 ;;
+    1) fail "$1 offers one of skip-taskbar and stay-on-top: $(xprop -root _NET_SUPPORTED)" ;;
     esac
+    return 1
 }
 
 # enlightenment (0.25, 0.27) writes a window's _NET_WM_STATE from its own idea of it, which keeps
 # no stay-on-top and no modality once the window is off the taskbar, any program's: it still
-# stacks such a window above others. Sets states_unsaid to yes where a plain X11 window, asked to
-# stay on top and then to stay off the taskbar, is left without the first in its state, as found
-# rather than assumed; there the cases check the stacking and leave out the state.
-check_states_unsaid() {
-    states_unsaid=no
-    [ "$desktop" = enlightenment ] || return 0
-    local plain pid
+# stacks such a window above others. True where a plain X11 window, asked to stay on top and then
+# to stay off the taskbar, is left without the first in its state, as found rather than assumed;
+# there the cases check the stacking and leave out the state.
+states_unsaid() { # states_unsaid DESKTOP
+    [ "$1" = enlightenment ] || return 1
+    local plain pid unsaid=no
     xmessage -title "a plain window" -geometry 200x100+0+0 plain >/dev/null 2>&1 &
     pid=$!
     session_track "$pid"
     plain=$(await_window "a plain window")
     wmctrl -i -r "$plain" -b add,above
-    wait_for "$deadline" has_state "$plain" _NET_WM_STATE_ABOVE ||
-        fail "$desktop kept no plain window on top"
+    wait_for "$deadline_window" has_state "$plain" _NET_WM_STATE_ABOVE ||
+        fail "$1 kept no plain window on top"
     wmctrl -i -r "$plain" -b add,skip_taskbar
-    wait_for "$deadline" has_state "$plain" _NET_WM_STATE_SKIP_TASKBAR ||
-        fail "$desktop kept no plain window off the taskbar"
-    has_state "$plain" _NET_WM_STATE_ABOVE ||
-        states_unsaid=yes
+    wait_for "$deadline_window" has_state "$plain" _NET_WM_STATE_SKIP_TASKBAR ||
+        fail "$1 kept no plain window off the taskbar"
+    has_state "$plain" _NET_WM_STATE_ABOVE || unsaid=yes
     kill "$pid"
-    wait_for "$deadline" is_gone "$plain" || fail "the plain window stayed"
-    [ "$states_unsaid" = yes ] || fail "$desktop says the states now: check them as elsewhere"
+    wait_for "$deadline_window" is_gone "$plain" || fail "the plain window stayed"
+    [ "$unsaid" = yes ] || fail "$1 says the states now: check them as elsewhere"
 }
 
-# A session bus and the accessibility bus, as a desktop starts them for assistive technology,
-# and plorvik set to talk to it.
+# A session bus and the accessibility bus, as a desktop starts them for assistive technology;
+# plorvik talks to it when started with $accessibility_on.
 start_accessibility_bus() {
     start_session_bus || fail "no session bus"
     /usr/libexec/at-spi-bus-launcher --launch-immediately >"$workdir/atspi.log" 2>&1 &
     session_track $!
-    plorvik_env=(QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS")
+}
+
+# Runs the case CASE of the script, a function case_CASE, with the arguments given, in the
+# session, and reports it: passed, failed (status 1, the failure said), or skipped (status 77,
+# the reason said).
+run_case() { # run_case CASE [ARGUMENT...]
+    local name=${1:?the case to run}
+    declare -F "case_$name" >/dev/null || { echo "no case named $name in $0" >&2; exit 2; }
+    "case_$name" "${@:2}"
+    echo "PASS: $name${2:+ $2}"
 }
