@@ -116,7 +116,7 @@ screen_is() {
 }
 
 sway_socket() {
-    ls "$sway_runtime"/sway-ipc.*.sock 2>/dev/null | head -n 1 | grep .
+    ls "$sway_runtime_dir"/sway-ipc.*.sock 2>/dev/null | head -n 1 | grep .
 }
 
 # Focuses the X11 window ID as sway's own keys and commands do; false while sway has no such
@@ -335,13 +335,18 @@ launch_i3() {
 # The user sway runs as where the session is root's, which sway refuses: one of the system's own,
 # made the first time, with no home and no login.
 sway_user=plorvik-sway
+# sway's runtime folder, where it keeps its IPC socket.
+sway_runtime_dir=$session_dir/sway-runtime
+# The Wayland socket kwin_wayland and mutter are given, in the desktop's runtime folder, for
+# their Wayland clients (labwc names its own).
+wayland_socket=plorvik-$$
 
 # sway, headless, with XWayland, its outputs at the session's size side by side; once started it
 # says its X display, its X authority and its Wayland socket in HANDED, as the other compositors'
 # reporter does. As root's session it runs as $sway_user, in a runtime folder of that user's, and
 # lets root's programs (plorvik, the tests' tools) use its X server.
 start_sway() {
-    local outputs=$1 width=$2 handed=$3 runtime="$session_dir/sway-runtime" count as=() allow=
+    local outputs=$1 width=$2 handed=$3 runtime=$sway_runtime_dir count as=() allow=
     local config="$session_dir/sway.conf" reporter="$session_dir/sway-report.sh"
     mkdir -p "$runtime" && chmod 700 "$runtime"
     if [ "$(id -u)" = 0 ]; then
@@ -363,7 +368,6 @@ mv "$runtime/xwayland.new" "$runtime/xwayland"
 exec sleep 100000
 REPORT
     ln -sf "$runtime/xwayland" "$handed"
-    sway_runtime=$runtime
     {
         echo "xwayland enable"
         for ((count = 1; count <= outputs; count++)); do
@@ -382,8 +386,6 @@ REPORT
 start_wayland_desktop() {
     local name=$1 handed="$session_dir/xwayland" said_socket
     unset DISPLAY WAYLAND_DISPLAY
-    # the compositor's own socket, in the desktop's runtime folder, for its Wayland clients
-    wayland_socket=plorvik-$$
     # the screen as outputs of the usual size side by side, where it is wider than one
     local outputs=$((screen_width / monitor_width)) width=$monitor_width
     [ "$outputs" -gt 1 ] || outputs=1 width=$screen_width
@@ -398,10 +400,7 @@ start_wayland_desktop() {
     { read -r DISPLAY XAUTHORITY && read -r said_socket; } <"$handed"
     export DISPLAY
     [ -z "$XAUTHORITY" ] || export XAUTHORITY
-    if [ "$name" = labwc ]; then
-        wayland_socket=$said_socket
-        size_labwc_outputs "$width" || return 1
-    fi
+    [ "$name" != labwc ] || size_labwc_outputs "$said_socket" "$width" || return 1
     await_wm "$name"
 }
 
@@ -441,15 +440,15 @@ launch_compositor() { # launch_compositor NAME HANDED OUTPUTS WIDTH
     esac
 }
 
-# labwc's outputs at the session's size, WIDTH each, side by side, as the display settings set
-# them.
-size_labwc_outputs() { # size_labwc_outputs WIDTH
+# labwc's outputs, reached on its Wayland socket SOCKET, at the session's size, WIDTH each, side
+# by side, as the display settings set them.
+size_labwc_outputs() { # size_labwc_outputs SOCKET WIDTH
     local output x=0
-    for output in $(WAYLAND_DISPLAY=$wayland_socket wlr-randr | sed -n 's/^\(HEADLESS-[0-9]*\) .*/\1/p'); do
-        WAYLAND_DISPLAY=$wayland_socket wlr-randr --output "$output" \
-            --custom-mode "${1}x$screen_height" --pos "$x,0" ||
+    for output in $(WAYLAND_DISPLAY=$1 wlr-randr | sed -n 's/^\(HEADLESS-[0-9]*\) .*/\1/p'); do
+        WAYLAND_DISPLAY=$1 wlr-randr --output "$output" \
+            --custom-mode "${2}x$screen_height" --pos "$x,0" ||
             { desktop_unavailable="wlr-randr could not size $output"; return 1; }
-        x=$((x + $1))
+        x=$((x + $2))
     done
     wait_for "$deadline_desktop" screen_is "$screen_width" "$screen_height" ||
         { desktop_unavailable="labwc's outputs did not take ${screen_width}x$screen_height"; return 1; }

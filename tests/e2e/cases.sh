@@ -88,7 +88,7 @@ case_over_other_application() {
     wait_for "$deadline_window" in_front "$hint" "$main" "$other" ||
         fail "the hint is under plorvik's window"
     key "$hint" Return
-    wait_for "$deadline_window" is_gone "$hint" || fail "hint stayed open"
+    await_gone "$hint" "hint stayed open"
     click "$main" $EXIT
     expect_exit "$plorvik" 0
 }
@@ -121,7 +121,7 @@ case_custom_caption() {
     hint=$(await_window X)
     is_viewable "$main" || fail "main window left for the hint"
     key "$hint" Return
-    wait_for "$deadline_window" is_gone "$hint" || fail "hint stayed open"
+    await_gone "$hint" "hint stayed open"
     click "$main" $WARNING
     dialog=$(create "$main" Warning)
     [ "$(title_of "$dialog")" = Warning ] || fail "warning title '$(title_of "$dialog")'"
@@ -145,7 +145,7 @@ case_exact_titles() {
         key "$main" BackSpace
         [ -z "$caption" ] || xdotool type "$caption"
         click "$main" $CREATE
-        wait_for "$deadline_window" is_gone "$main" || fail "main window stayed on the screen"
+        await_gone "$main" "main window stayed on the screen"
         dialog=$(await_window_of_class plorvik "message for '$caption'")
         shown=$(title_of "$dialog")
         [ "$shown" = "$caption" ] || fail "title '$shown', typed '$caption'"
@@ -166,7 +166,7 @@ case_usage_hint() {
     has_state "$hint" _NET_WM_STATE_SKIP_TASKBAR || fail "hint on the taskbar"
     screenshot "$hint" usage-hint
     key "$hint" Escape
-    wait_for "$deadline_window" is_gone "$hint" || fail "Esc left the hint open"
+    await_gone "$hint" "Esc left the hint open"
     is_viewable "$main" || fail "main window gone after the hint"
     click "$main" $EXIT
     expect_exit "$plorvik" 0
@@ -208,16 +208,16 @@ case_focus() {
     local plorvik=$! main placed round dialog
     main=$(await_main)
     placed=$(client_geometry "$main")
-    wait_for "$deadline_window" has_focus "$main" || fail "no focus at start"
+    await_focus "$main" "no focus at start"
     local keys="Tab space" # from the checked type to Create
     for round in 1 2; do
         echo "round $round"
         dialog=$(create_by_key "$main" "$keys" Confirm)
         keys=space
-        wait_for "$deadline_window" has_focus "$dialog" || fail "round $round: message not focused"
+        await_focus "$dialog" "round $round: message not focused"
         xdotool key Return
         main_back_at "$main" "$dialog" "$placed"
-        wait_for "$deadline_window" has_focus "$main" || fail "round $round: no focus after the message"
+        await_focus "$main" "round $round: no focus after the message"
     done
     xdotool key alt+F4
     expect_exit "$plorvik" 0
@@ -272,7 +272,7 @@ case_high_dpi() {
         [ "$w $h" = "$(scaled 2 $CLIENT_SIZE)" ] || fail "$how: client area $w x $h"
         screenshot "$main" "main-window-2x-$how"
         click "$main" $(scaled 2 $CREATE)
-        wait_for "$deadline_window" is_gone "$main" || fail "Create did not hide the window"
+        await_gone "$main" "Create did not hide the window"
         dialog=$(await_window Confirm)
         screenshot "$dialog" "dialog-2x-$how"
         key "$dialog" Return

@@ -19,16 +19,15 @@ case_desktops() { # case_desktops DESKTOP
     echo "desktop: $desktop, window manager $(wm_name), work area $(work_area)"
     # i3 keeps no taskbar (its bar shows workspaces) and offers no skip-taskbar state: there the
     # windows are off the taskbar because there is none, which is checked rather than assumed.
-    if [ "$desktop" = i3 ]; then
-        ! xprop -root _NET_SUPPORTED | grep -q _NET_WM_STATE_SKIP_TASKBAR ||
-            fail "i3 offers skip-taskbar now: check it as under the others"
+    if [ "$desktop" = i3 ] && wm_supports _NET_WM_STATE_SKIP_TASKBAR; then
+        fail "i3 offers skip-taskbar now: check it as under the others"
     fi
     ! listed_anyway "$desktop" || listed=yes
     ! states_unsaid "$desktop" || unsaid=yes
     start_plorvik
     plorvik=$!
     main=$(await_main)
-    wait_for "$deadline_window" has_focus "$main" || fail "no focus at start"
+    await_focus "$main" "no focus at start"
     expect_centred "main window" "$main"
     stays_off_taskbar "$listed" "$main" || fail "main window on the taskbar"
     placed=$(client_geometry "$main")
@@ -49,16 +48,6 @@ activated() {
     has_focus "$1"
 }
 
-# Centred by the frame within 2 px; the window manager may frame the window a moment after
-# mapping it.
-expect_centred() { # expect_centred WHAT ID
-    local across down
-    wait_for "$deadline_window" centred "$2" && return 0
-    read -r across down < <(off_centre "$2")
-    fail "$1 not centred: $((across / 2)) px across, $((down / 2)) px down," \
-        "frame $(frame_around "$2")"
-}
-
 # Create by keyboard, then the same control again and again: each message focused, closed by
 # Return, the main window back in its place with the focus.
 messages_in_a_row() { # messages_in_a_row DESKTOP LISTED MAIN PLACED
@@ -67,19 +56,18 @@ messages_in_a_row() { # messages_in_a_row DESKTOP LISTED MAIN PLACED
         echo "cycle $cycle"
         dialog=$(create_by_key "$main" "$keys" Confirm)
         keys=space
-        wait_for "$deadline_window" has_focus "$dialog" ||
-            fail "cycle $cycle: message not focused; the focus is on $(focused_window)"
+        await_focus "$dialog" "cycle $cycle: message not focused"
         if [ "$cycle" = 1 ]; then
             expect_centred message "$dialog"
             stays_off_taskbar "$2" "$dialog" || fail "message on the taskbar"
             screenshot "$dialog" "$desktop-message"
         fi
         xdotool key Return
-        wait_for "$deadline_window" is_gone "$dialog" || fail "cycle $cycle: Return left the message open"
+        await_gone "$dialog" "cycle $cycle: Return left the message open"
         await_back "$main" "cycle $cycle"
         wait_for "$deadline_window" stands_at "$main" "$placed" ||
             fail "cycle $cycle: main window at $(client_geometry "$main"), was $placed"
-        wait_for "$deadline_window" has_focus "$main" || fail "cycle $cycle: no focus after the message"
+        await_focus "$main" "cycle $cycle: no focus after the message"
     done
 }
 
@@ -89,12 +77,12 @@ hint_above() { # hint_above LISTED MAIN
     local main=$2 hint
     xdotool key shift+Tab shift+Tab space
     hint=$(await_hint "$main")
-    wait_for "$deadline_window" has_focus "$hint" || fail "hint not focused"
+    await_focus "$hint" "hint not focused"
     wait_for "$deadline_window" in_front "$hint" "$main" || fail "hint under the main window"
     stays_off_taskbar "$1" "$hint" || fail "hint on the taskbar"
     xdotool key Return
-    wait_for "$deadline_window" is_gone "$hint" || fail "Return left the hint open"
-    wait_for "$deadline_window" has_focus "$main" || fail "no focus after the hint"
+    await_gone "$hint" "Return left the hint open"
+    await_focus "$main" "no focus after the hint"
 }
 
 # Another application comes to the front; plorvik's window stays above it, and so does a message
@@ -115,7 +103,7 @@ over_other_application() { # over_other_application DESKTOP LISTED UNSAID MAIN P
     else
         dialog=$(create_by_click "$main" Confirm)
     fi
-    wait_for "$deadline_window" has_focus "$dialog" || fail "message over the other application not focused"
+    await_focus "$dialog" "message over the other application not focused"
     wait_for "$deadline_window" in_front "$dialog" "$other" || fail "message under the other application"
     # wlroots' window manager (labwc's, sway's) writes the window's state itself as it focuses the
     # window, from what it has read of it by then: the state as it settles (seen once without the
@@ -142,8 +130,7 @@ bring_to_front() { # bring_to_front DESKTOP OTHER
     else
         xdotool windowactivate --sync "$2"
     fi
-    wait_for "$deadline_window" has_focus "$2" ||
-        fail "the other application did not take the focus; it is on $(focused_window)"
+    await_focus "$2" "the other application did not take the focus"
 }
 
 # plorvik's main window above the other application that has the focus, as the desktop stacks it.

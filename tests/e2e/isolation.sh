@@ -68,7 +68,7 @@ case_isolation() {
     start_plorvik
     plorvik=$!
     main=$(await_main)
-    wait_for "$deadline_window" has_focus "$main" || fail "no focus at start"
+    await_focus "$main" "no focus at start"
     [ "$(other_size)" = 640x480 ] || fail "the other server is gone: $(other_size)"
     exit_by_click "$main" "$plorvik"
     echo "a session of its own on display :$OTHER_DISPLAY, which another server holds outside"

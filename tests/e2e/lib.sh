@@ -161,13 +161,13 @@ create_by_click() {
 
 create_by_key() {
     local main=$1 keys=$2 title=$3
-    wait_for "$deadline_window" has_focus "$main" || fail "no focus on the main window for $keys"
+    await_focus "$main" "no focus on the main window for $keys"
     xdotool key --clearmodifiers $keys
     await_message "$main" "$title"
 }
 
 await_message() { # await_message MAIN TITLE
-    wait_for "$deadline_window" is_gone "$1" || fail "main window stayed on the screen"
+    await_gone "$1" "main window stayed on the screen"
     await_window "$2"
 }
 
@@ -306,6 +306,16 @@ has_focus() {
     [ "$(xdotool getwindowfocus)" = "$(($1))" ]
 }
 
+# Waits for the window to hold the keyboard focus; else fails, saying WHAT and where the focus is.
+await_focus() { # await_focus ID WHAT
+    wait_for "$deadline_window" has_focus "$1" || fail "$2; the focus is on $(focused_window)"
+}
+
+# Waits for the window to leave the screen; else fails, saying WHAT.
+await_gone() { # await_gone ID WHAT
+    wait_for "$deadline_window" is_gone "$1" || fail "$2"
+}
+
 has_state() {
     xprop -id "$1" _NET_WM_STATE | grep -q "$2"
 }
@@ -384,7 +394,7 @@ key() { # key ID KEYS
         else
             xdotool windowfocus --sync "$1"
         fi
-        wait_for "$deadline_window" has_focus "$1" || fail "no focus for $2"
+        await_focus "$1" "no focus for $2"
     fi
     xdotool key --clearmodifiers "$2"
 }
@@ -418,6 +428,21 @@ centred() { # centred ID ["X Y W H"]
     local across down
     read -r across down < <(off_centre "$@")
     [ "${across#-}" -le 4 ] && [ "${down#-}" -le 4 ]
+}
+
+# Waits for the window to be centred by its frame within 2 px (the window manager may frame it a
+# moment after mapping it, and plorvik centres it again); else fails, saying how far off it is.
+expect_centred() { # expect_centred WHAT ID
+    local across down
+    wait_for "$deadline_window" centred "$2" && return 0
+    read -r across down < <(off_centre "$2")
+    fail "$1 not centred: $((across / 2)) px across, $((down / 2)) px down," \
+        "frame $(frame_around "$2")"
+}
+
+# True if the window manager says it supports the EWMH hint or state (in _NET_SUPPORTED).
+wm_supports() { # wm_supports ATOM
+    xprop -root _NET_SUPPORTED | grep -q "$1"
 }
 
 # --- what the cases share: the main window's controls, creating and dismissing a message
@@ -461,7 +486,7 @@ await_back() { # await_back ID [CONTEXT]
 
 # Waits for the dialog to close and the main window to stand where it stood, "X Y W H".
 main_back_at() { # main_back_at MAIN DIALOG PLACED
-    wait_for "$deadline_window" is_gone "$2" || fail "dialog stayed open"
+    await_gone "$2" "dialog stayed open"
     await_back "$1"
     wait_for "$deadline_window" stands_at "$1" "$3" ||
         fail "main window moved: $(client_geometry "$1"), was $3"
@@ -470,7 +495,7 @@ main_back_at() { # main_back_at MAIN DIALOG PLACED
 # True if the window UPPER stands in front of each window OTHER in the X server's stacking
 # order, by their frames.
 in_front() { # in_front UPPER OTHER...
-    local upper order other position
+    local upper order other position id
     upper=$(frame_of "$1")
     order=$(xwininfo -root -children | sed -n 's/^     \(0x[0-9a-f]*\) .*/\1/p' |
         while read -r id; do echo $((id)); done)
@@ -518,7 +543,7 @@ states_unsaid() { # states_unsaid DESKTOP
         fail "$1 kept no plain window off the taskbar"
     has_state "$plain" _NET_WM_STATE_ABOVE || unsaid=yes
     kill "$pid"
-    wait_for "$deadline_window" is_gone "$plain" || fail "the plain window stayed"
+    await_gone "$plain" "the plain window stayed"
     [ "$unsaid" = yes ] || fail "$1 says the states now: check them as elsewhere"
 }
 

@@ -326,7 +326,7 @@ reference() { # reference LOOK KIND
     shoot "$id" "look-$look-$kind-desktop"
     focus_moved "$look" "$id" "$kind" desktop
     kill "$pid"
-    wait_for "$deadline_window" is_gone "$id" || fail "$title stayed open"
+    await_gone "$id" "$title stayed open"
 }
 
 # plorvik's message of the kind, with the same text, dismissed by Return or as given: by Alt+F4
@@ -352,7 +352,7 @@ own() { # own LOOK MAIN KIND DISMISS FAILURES
     Return | alt+F4) key "$dialog" "$dismiss" ;;
     close) wmctrl -i -c "$dialog" ;;
     esac
-    wait_for "$deadline_window" is_gone "$dialog" || fail "$title stayed open after $dismiss"
+    await_gone "$dialog" "$title stayed open after $dismiss"
     await_back "$main"
 }
 
@@ -446,7 +446,7 @@ switched() { # switched LOOK MAIN FAILURES
     # plorvik's main window stays above the desktop's message: it is minimised while that is
     # photographed, and brought back as from the taskbar.
     xdotool windowminimize "$main"
-    wait_for "$deadline_window" is_gone "$main" || fail "main window not minimised"
+    await_gone "$main" "main window not minimised"
     reference "$look" switched
     wmctrl -i -a "$main"
     await_back "$main" "from the taskbar"

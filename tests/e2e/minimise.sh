@@ -17,22 +17,18 @@ case_minimise() { # case_minimise DESKTOP
     start_plorvik
     plorvik=$!
     main=$(await_main)
-    wait_for "$deadline_window" has_focus "$main" || fail "no focus at start"
+    await_focus "$main" "no focus at start"
     listed_anyway "$desktop" || wait_for "$deadline_window" unlisted "$main" ||
         fail "main window on the taskbar or the pager at start"
     # the window manager may frame the window a moment after mapping it, and plorvik centres it
     # again
-    wait_for "$deadline_window" centred "$main" || fail "main window not centred"
+    expect_centred "main window" "$main"
     placed=$(client_geometry "$main")
     main_minimised "$desktop" "$main" "$placed"
     keep_below_and_back "main window" "$main" "$placed" "$desktop"
     to_another_workspace "$desktop" "$main" "$placed"
     message_minimised "$desktop" "$main" "$placed"
     exit_by_click "$main" "$plorvik"
-}
-
-wm_supports() {
-    xprop -root _NET_SUPPORTED | grep -q "$1"
 }
 
 # Where the window manager keeps no skip-pager state (fluxbox), its pager cannot be asked.
@@ -77,7 +73,7 @@ expect_back() { # expect_back WHAT ID PLACED DESKTOP
     wait_for "$deadline_window" is_viewable "$id" || fail "$what: not viewable again"
     wait_for "$deadline_window" stands_at "$id" "$placed" ||
         fail "$what: at $(client_geometry "$id"), was $placed"
-    wait_for "$deadline_window" has_focus "$id" || fail "$what: no focus; it is on $(focused_window)"
+    await_focus "$id" "$what: no focus"
     ! listed_anyway "$4" || return 0
     wait_for "$deadline_window" unlisted "$id" || fail "$what: still on the taskbar or the pager"
     [ "$4" = i3 ] || wait_for "$deadline_window" has_state "$id" _NET_WM_STATE_ABOVE ||
@@ -151,7 +147,7 @@ to_another_workspace() { # to_another_workspace DESKTOP MAIN PLACED
 message_minimised() { # message_minimised DESKTOP MAIN PLACED
     local desktop=$1 main=$2 dialog message_at
     dialog=$(create_by_key "$main" "Tab space" Confirm)
-    wait_for "$deadline_window" has_focus "$dialog" || fail "message not focused"
+    await_focus "$dialog" "message not focused"
     message_at=$(client_geometry "$dialog")
     if xprop -id "$dialog" _NET_WM_ALLOWED_ACTIONS | grep -q _NET_WM_ACTION_MINIMIZE; then
         echo "message: $desktop offers minimising it"
@@ -164,7 +160,7 @@ message_minimised() { # message_minimised DESKTOP MAIN PLACED
     wait_for "$deadline_window" not_iconic "$dialog" || fail "message still minimised"
     keep_below_and_back message "$dialog" "$message_at" "$desktop"
     xdotool key Return
-    wait_for "$deadline_window" is_gone "$dialog" || fail "Return left the message open"
+    await_gone "$dialog" "Return left the message open"
     await_back "$main"
     expect_back "main window after the message" "$main" "$3" "$desktop"
 }

@@ -136,7 +136,7 @@ expect_within() { # expect_within WHAT ID "X Y W H" or "a monitor"
 # press ID KEY STEP: types the key once the window has the focus, as a user who waits to see it
 # there; nothing gives it the focus.
 press() {
-    wait_for "$deadline_window" has_focus "$1" || fail "$3: no focus on window $1 for $2"
+    await_focus "$1" "$3: no focus on window $1 for $2"
     xdotool key --clearmodifiers "$2"
 }
 
@@ -151,10 +151,10 @@ step_create() { # step_create STEP MAIN
 dismiss() { # dismiss STEP DIALOG MAIN WHERE
     local main=$3
     press "$2" Return "$1"
-    wait_for "$deadline_window" is_gone "$2" || fail "$1: Return left the message open"
+    await_gone "$2" "$1: Return left the message open"
     await_back "$main" "$1"
     expect_within "$1: main window" "$main" "$4"
-    wait_for "$deadline_window" has_focus "$main" || fail "$1: no focus on the main window"
+    await_focus "$main" "$1: no focus on the main window"
 }
 
 # Puts the main window on the right monitor, as a user drags it there, and waits until it

@@ -89,7 +89,7 @@ drop_onto() { # drop_onto MAIN PID FIELD MODE
 expect_message_holds() { # expect_message_holds MAIN CAPTION TEXT
     local main=$1 dialog copied caption text
     click "$main" $CREATE
-    wait_for "$deadline_window" is_gone "$main" || fail "main window stayed on the screen"
+    await_gone "$main" "main window stayed on the screen"
     dialog=$(await_window_of_class plorvik message)
     key "$dialog" ctrl+c
     wait_for "$deadline_clipboard" bash -c 'xclip -o -selection clipboard 2>/dev/null | sed -n 2p | grep -q .' ||
