@@ -50,7 +50,7 @@ case_look() { # case_look LOOK
     click "$main" $EXIT
     expect_exit "$plorvik" 0
     [ ! -s "$failures" ] ||
-        fail "$look: plorvik's message looks unlike the desktop's:$(sed 's/^/\n  /' "$failures")"
+        fail "$look: plorvik's message looks unlike the desktop's:"$'\n'"$(sed 's/^/  /' "$failures")"
 }
 
 # The look's desktop, setting and scheme, as "DESKTOP SETTING SCHEME"; nothing for no look.
