@@ -17,13 +17,13 @@ workdir=$session_dir
 # the window manager or of a program beside them may take a minute: long enough for a sanitizer
 # build on a busy two-core machine (laying out a megabyte of message text is the slowest step),
 # and waited out only when something is wrong.
-step=60
-deadline_window=$step    # a window appears, goes, moves, or takes a state or the focus
-deadline_exit=$step      # plorvik ends once asked to
-deadline_clipboard=$step # a selection holds what was copied or selected
-deadline_helper=$step    # a program beside plorvik (a bus, a portal, a fixture) starts or ends
-deadline_monitors=$step  # the screen's monitors are as they were just set
-deadline_drawn=$step     # a window is drawn and settles to one picture
+deadline_step=60
+deadline_window=$deadline_step    # a window appears, goes, moves, takes a state or the focus
+deadline_exit=$deadline_step      # plorvik ends once asked to
+deadline_clipboard=$deadline_step # a selection holds what was copied or selected
+deadline_helper=$deadline_step    # a program beside plorvik (a bus, a fixture) starts or ends
+deadline_monitors=$deadline_step  # the screen's monitors are as they were just set
+deadline_drawn=$deadline_step     # a window is drawn and settles to one picture
 # Another program's answer to the clipboard's owner, which gives up by itself on one that does
 # not answer (xclip asking plorvik's copy for a target it does not offer).
 deadline_clipboard_answer=10
