@@ -59,8 +59,7 @@ mutter_right() {
 # kwin's outputs set as Plasma's display settings set them, through kwin's output management
 # (kscreen-doctor): the right one enabled or disabled, and turned upright or not, as for mutter.
 kwin_right() {
-    local output=Virtual-1 settings=() kscreen_doctor
-    kscreen_doctor=$(command -v kscreen-doctor)
+    local output=Virtual-1 settings=()
     case $1 in
     plugged) settings=("output.$output.enable" "output.$output.rotation.none"
         "output.$output.position.$monitor_width,0") ;;
@@ -68,7 +67,8 @@ kwin_right() {
     unplugged) settings=("output.$output.disable") ;;
     esac
     HOME="$session_dir/desktop-home" WAYLAND_DISPLAY=$wayland_socket QT_QPA_PLATFORM=wayland \
-        "$kscreen_doctor" "${settings[@]}" >"$session_dir/kscreen-doctor.log" 2>&1 ||
+        timeout "$deadline_monitors" kscreen-doctor "${settings[@]}" \
+        >"$session_dir/kscreen-doctor.log" 2>&1 ||
         fail "kscreen-doctor did not set the outputs: $(tail -n 3 "$session_dir/kscreen-doctor.log")"
 }
 
