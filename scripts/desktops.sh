@@ -50,7 +50,8 @@ desktop_run_restarted() {
         # asked to end, it ends the program, killed outright within the time the session gives
         # itself to end (session_stop)
         trap '[ -z "$child" ] || { kill "$child" 2>/dev/null
-            wait_for 3 session_ended "$child" 2>/dev/null || kill -KILL "$child" 2>/dev/null; }
+            wait_for "$((deadline_process_ends - 2))" session_ended "$child" 2>/dev/null ||
+                kill -KILL "$child" 2>/dev/null; }
             exit 0' TERM
         while :; do
             HOME="$session_dir/desktop-home" "$@" >>"$session_dir/$name.log" 2>&1 &
@@ -76,7 +77,7 @@ desktop_missing() {
 
 # Waits for the window manager of NAME to manage windows.
 await_wm() {
-    wait_for 60 wm_name && return 0
+    wait_for "$deadline_desktop" wm_name && return 0
     desktop_unavailable="$1 did not start: $(tail -n 3 "$session_dir/$1.log" | tr '\n' ' ')"
     return 1
 }
@@ -115,7 +116,7 @@ screen_is() {
 }
 
 sway_socket() {
-    ls "$sway_runtime"/sway-ipc.*.sock 2>/dev/null | head -n 1 | grep .
+    ls "$sway_runtime_dir"/sway-ipc.*.sock 2>/dev/null | head -n 1 | grep .
 }
 
 # Focuses the X11 window ID as sway's own keys and commands do; false while sway has no such
@@ -143,18 +144,35 @@ sys.exit(1)' "$(($1))"
 
 start_tint2() {
     desktop_run tint2 tint2
-    wait_for 60 panel_reserved || { desktop_unavailable="tint2 reserved no room"; return 1; }
+    wait_for "$deadline_desktop" panel_reserved || { desktop_unavailable="tint2 reserved no room"; return 1; }
 }
 
 start_desktop() {
     local name=$1
     desktop_unavailable=
+    ! desktop_lacking "$name" || return 1
+    # the session bus starts what it activates (kglobalaccel for kwin) on the X server it knows
     case $name in
+    *-wayland | labwc | sway) start_desktop_session && start_wayland_desktop "$name" ;;
+    *)
+        start_xvfb || { echo "FAIL: Xvfb did not start" >&2; exit 1; }
+        start_desktop_session || return 1
+        case $name in
+        metacity | mutter | kwin | marco | muffin | budgie-wm) launch_with_tint2 "$name" ;;
+        *) "launch_$name" ;;
+        esac
+        ;;
+    esac
+}
+
+# True if the desktop cannot run on this machine, which it says in $desktop_unavailable.
+desktop_lacking() { # desktop_lacking NAME
+    case $1 in
     openbox | metacity | mutter | kwin | marco | muffin | budgie-wm)
-        desktop_missing Xvfb "${name/kwin/kwin_x11}" tint2 ;;
+        desktop_missing Xvfb "${1/kwin/kwin_x11}" tint2 ;;
     xfwm4) desktop_missing Xvfb xfwm4 xfce4-panel ;;
     lxqt) desktop_missing Xvfb xfwm4 lxqt-panel ;;
-    fluxbox | icewm | i3 | awesome) desktop_missing Xvfb "$name" ;;
+    fluxbox | icewm | i3 | awesome) desktop_missing Xvfb "$1" ;;
     enlightenment) desktop_missing Xvfb enlightenment_start ;;
     cinnamon) desktop_missing Xvfb cinnamon ;;
     kwin-wayland) desktop_missing kwin_wayland Xwayland ;;
@@ -176,149 +194,159 @@ start_desktop() {
             *) desktop_unavailable="this labwc ($(labwc --version | head -n 1)), headless, hands X11 windows no XTEST key (xdotool's), only clicks" ;;
             esac
         ;;
-    *) desktop_unavailable="no desktop named $name" ;;
+    *) desktop_unavailable="no desktop named $1" ;;
     esac
     # mutter 50 (Debian testing's) has no X11 backend left: GNOME runs on Wayland only, and
     # mutter-wayland stands for it there.
-    if [ "$name" = mutter ] && [ -z "$desktop_unavailable" ] &&
+    if [ "$1" = mutter ] && [ -z "$desktop_unavailable" ] &&
         ! mutter --help 2>&1 | grep -q -- --x11; then
         desktop_unavailable="this mutter runs as a Wayland compositor only (see mutter-wayland)"
     fi
-    [ -z "$desktop_unavailable" ] || return 1
-    # the session bus starts what it activates (kglobalaccel for kwin) on the X server it knows
-    case $name in
-    *-wayland | labwc | sway) start_desktop_session && start_wayland_desktop "$name" || return 1 ;;
-    *) start_xvfb || { echo "FAIL: Xvfb did not start" >&2; exit 1; }
-       start_desktop_session || return 1 ;;
+    [ -n "$desktop_unavailable" ]
+}
+
+# The X11 desktops, each started on the session's Xvfb as its session starts it.
+
+launch_openbox() {
+    start_openbox || { desktop_unavailable="openbox did not start"; return 1; }
+    start_tint2
+}
+
+launch_xfwm4() {
+    desktop_run xfwm4 xfwm4 --compositor=off
+    await_wm xfwm4 || return 1
+    # the default panel, laid out without asking: its first start would otherwise ask
+    local settings="$session_dir/desktop-home/.config/xfce4/xfconf/xfce-perchannel-xml"
+    mkdir -p "$settings"
+    cp /etc/xdg/xfce4/panel/default.xml "$settings/xfce4-panel.xml"
+    # xfce4-panel 4.20's task list crashes now and then when a window that has been moved to
+    # another workspace changes its skip-taskbar state, as plorvik's do while out of sight (see
+    # the README); an Xfce session starts its panel again at once.
+    desktop_run_restarted xfce4-panel xfce4-panel
+    wait_for "$deadline_desktop" panel_reserved ||
+        { desktop_unavailable="xfce4-panel reserved no room"; return 1; }
+}
+
+# LXQt as Debian sets it up: its session takes xfwm4 for the window manager (themed as Breeze
+# there, which changes no behaviour), and lxqt-panel, with LXQt's default panel, for the taskbar
+launch_lxqt() {
+    desktop_run xfwm4 xfwm4 --compositor=off
+    await_wm xfwm4 || return 1
+    desktop_run lxqt-panel lxqt-panel
+    wait_for "$deadline_desktop" panel_reserved ||
+        { desktop_unavailable="lxqt-panel reserved no room"; return 1; }
+}
+
+# A window manager with tint2 for its taskbar: metacity, mutter, kwin, marco, muffin, budgie-wm.
+launch_with_tint2() { # launch_with_tint2 NAME
+    case $1 in
+    # Budgie's window manager, on X11, with the overlay key its session sets (it will not start
+    # without one) and its session type said
+    budgie-wm)
+        mkdir -p "$session_dir/desktop-home/.config/glib-2.0/settings"
+        printf "[org/gnome/mutter]\noverlay-key='Super_L'\n" \
+            >"$session_dir/desktop-home/.config/glib-2.0/settings/keyfile"
+        desktop_run budgie-wm env XDG_CONFIG_HOME="$session_dir/desktop-home/.config" \
+            GSETTINGS_BACKEND=keyfile XDG_SESSION_TYPE=x11 budgie-wm --replace
+        ;;
+    metacity) desktop_run metacity metacity ;;
+    # Cinnamon's window manager, as a Cinnamon session on X11 starts it (its session type said,
+    # which it will not start without)
+    muffin) desktop_run muffin env XDG_SESSION_TYPE=x11 muffin --replace ;;
+    # without its compositor, as xfwm4 runs: tint2 starts itself again when a compositor comes
+    # up, which marco's does a while after marco manages windows (see kwin below)
+    marco) desktop_run marco marco --no-composite ;;
+    mutter) desktop_run mutter mutter --x11 --replace ;;
+    kwin) desktop_run kwin kwin_x11 ;;
     esac
-    case $name in
-    openbox)
-        start_openbox || { desktop_unavailable="openbox did not start"; return 1; }
-        start_tint2
-        ;;
-    xfwm4)
-        desktop_run xfwm4 xfwm4 --compositor=off
-        await_wm xfwm4 || return 1
-        # the default panel, laid out without asking: its first start would otherwise ask
-        local settings="$session_dir/desktop-home/.config/xfce4/xfconf/xfce-perchannel-xml"
-        mkdir -p "$settings"
-        cp /etc/xdg/xfce4/panel/default.xml "$settings/xfce4-panel.xml"
-        # xfce4-panel 4.20's task list crashes now and then when a window that has been moved
-        # to another workspace changes its skip-taskbar state, as plorvik's do while out of sight
-        # (see the README); an Xfce session starts its panel again at once.
-        desktop_run_restarted xfce4-panel xfce4-panel
-        wait_for 60 panel_reserved ||
-            { desktop_unavailable="xfce4-panel reserved no room"; return 1; }
-        ;;
-    lxqt)
-        # LXQt as Debian sets it up: its session takes xfwm4 for the window manager (themed as
-        # Breeze there, which changes no behaviour), and lxqt-panel, with LXQt's default panel,
-        # for the taskbar
-        desktop_run xfwm4 xfwm4 --compositor=off
-        await_wm xfwm4 || return 1
-        desktop_run lxqt-panel lxqt-panel
-        wait_for 60 panel_reserved ||
-            { desktop_unavailable="lxqt-panel reserved no room"; return 1; }
-        ;;
-    metacity | mutter | kwin | marco | muffin | budgie-wm)
-        case $name in
-        # Budgie's window manager, on X11, with the overlay key its session sets (it will not
-        # start without one) and its session type said
-        budgie-wm)
-            mkdir -p "$session_dir/desktop-home/.config/glib-2.0/settings"
-            printf "[org/gnome/mutter]\noverlay-key='Super_L'\n" \
-                >"$session_dir/desktop-home/.config/glib-2.0/settings/keyfile"
-            desktop_run budgie-wm env XDG_CONFIG_HOME="$session_dir/desktop-home/.config" \
-                GSETTINGS_BACKEND=keyfile XDG_SESSION_TYPE=x11 budgie-wm --replace
-            ;;
-        metacity) desktop_run metacity metacity ;;
-        # Cinnamon's window manager, as a Cinnamon session on X11 starts it (its session type
-        # said, which it will not start without)
-        muffin) desktop_run muffin env XDG_SESSION_TYPE=x11 muffin --replace ;;
-        # without its compositor, as xfwm4 runs: tint2 starts itself again when a compositor
-        # comes up, which marco's does a while after marco manages windows (see kwin below)
-        marco) desktop_run marco marco --no-composite ;;
-        mutter) desktop_run mutter mutter --x11 --replace ;;
-        kwin) desktop_run kwin kwin_x11 ;;
-        esac
-        await_wm "$name" || return 1
-        # kwin manages windows a while before its compositor runs, and tint2 starts itself
-        # again when a compositor comes: its panel gone for a moment names the whole screen as
-        # the work area, which under load came in the middle of a case
-        if [ "$name" = kwin ]; then
-            wait_for 60 kwin_compositor_settled ||
-                { desktop_unavailable="kwin's compositor did not start"; return 1; }
-        fi
-        start_tint2
-        ;;
-    cinnamon)
-        # Cinnamon's shell: muffin and Cinnamon's panel in one process, as a Cinnamon session on
-        # X11 starts it (its session type said)
-        desktop_run cinnamon env XDG_SESSION_TYPE=x11 XDG_CURRENT_DESKTOP=X-Cinnamon cinnamon --replace
-        await_wm cinnamon || return 1
-        wait_for 60 panel_reserved ||
-            { desktop_unavailable="Cinnamon's panel reserved no room"; return 1; }
-        ;;
-    fluxbox)
-        # the background left alone: setting it would ask for a wallpaper in a window of its own
-        mkdir -p "$session_dir/desktop-home/.fluxbox"
-        printf 'background: none\n' >"$session_dir/desktop-home/.fluxbox/overlay"
-        printf 'session.styleOverlay: %s\n' "$session_dir/desktop-home/.fluxbox/overlay" \
-            >"$session_dir/desktop-home/.fluxbox/init"
-        desktop_run fluxbox fluxbox
-        await_wm fluxbox
-        ;;
-    icewm)
-        desktop_run icewm icewm
-        await_wm icewm || return 1
-        wait_for 60 panel_reserved ||
-            { desktop_unavailable="icewm's taskbar reserved no room"; return 1; }
-        ;;
-    awesome)
-        # its default configuration, with its own taskbar (a task list in the bar at the top),
-        # which reserves its room by a strut; awesome names no work area
-        desktop_run awesome awesome
-        await_wm awesome || return 1
-        wait_for 60 awesome_bar || { desktop_unavailable="awesome's bar did not appear"; return 1; }
-        ;;
-    enlightenment)
-        # its standard profile, as its first-start wizard sets it up, with its shelf (a task
-        # list at the bottom, drawn by enlightenment itself); enlightenment names no work area
-        mkdir -p "$session_dir/desktop-home/.e/e/config"
-        cp -r /usr/share/enlightenment/data/config/standard "$session_dir/desktop-home/.e/e/config/"
-        desktop_run enlightenment env E_CONF_PROFILE=standard enlightenment_start
-        await_wm enlightenment || return 1
-        # Where the kernel offers ACPI and no acpid runs, as on this headless machine,
-        # enlightenment 0.25 (Debian 12's; 0.27 no longer has it) says so at start in a window of
-        # its own, which the user closes
-        if [ -e /proc/acpi ] && grep -q "ACPI Error" "$(command -v enlightenment)"; then
-            wait_for 60 enlightenment_acpi_error ||
-                { desktop_unavailable="enlightenment said nothing of acpid"; return 1; }
-            # enlightenment's own window, which takes no close request: its OK, by the keyboard
-            wmctrl -a "ACPI Error" && wait_for 60 enlightenment_acpi_error_focused && xdotool key Return
-            wait_for 60 enlightenment_acpi_error_closed ||
-                { desktop_unavailable="enlightenment's ACPI Error did not close"; return 1; }
-        fi
-        ;;
-    i3)
-        # no bar: i3bar shows workspaces, not windows
-        printf 'font pango:monospace 8\n' >"$session_dir/i3.conf"
-        desktop_run i3 i3 -c "$session_dir/i3.conf"
-        await_wm i3
-        ;;
-    esac
+    await_wm "$1" || return 1
+    # kwin manages windows a while before its compositor runs, and tint2 starts itself again
+    # when a compositor comes: its panel gone for a moment names the whole screen as the work
+    # area, which under load came in the middle of a case
+    if [ "$1" = kwin ]; then
+        wait_for "$deadline_desktop" kwin_compositor_settled ||
+            { desktop_unavailable="kwin's compositor did not start"; return 1; }
+    fi
+    start_tint2
+}
+
+# Cinnamon's shell: muffin and Cinnamon's panel in one process, as a Cinnamon session on X11
+# starts it (its session type said)
+launch_cinnamon() {
+    desktop_run cinnamon env XDG_SESSION_TYPE=x11 XDG_CURRENT_DESKTOP=X-Cinnamon cinnamon --replace
+    await_wm cinnamon || return 1
+    wait_for "$deadline_desktop" panel_reserved ||
+        { desktop_unavailable="Cinnamon's panel reserved no room"; return 1; }
+}
+
+launch_fluxbox() {
+    # the background left alone: setting it would ask for a wallpaper in a window of its own
+    mkdir -p "$session_dir/desktop-home/.fluxbox"
+    printf 'background: none\n' >"$session_dir/desktop-home/.fluxbox/overlay"
+    printf 'session.styleOverlay: %s\n' "$session_dir/desktop-home/.fluxbox/overlay" \
+        >"$session_dir/desktop-home/.fluxbox/init"
+    desktop_run fluxbox fluxbox
+    await_wm fluxbox
+}
+
+launch_icewm() {
+    desktop_run icewm icewm
+    await_wm icewm || return 1
+    wait_for "$deadline_desktop" panel_reserved ||
+        { desktop_unavailable="icewm's taskbar reserved no room"; return 1; }
+}
+
+# its default configuration, with its own taskbar (a task list in the bar at the top), which
+# reserves its room by a strut; awesome names no work area
+launch_awesome() {
+    desktop_run awesome awesome
+    await_wm awesome || return 1
+    wait_for "$deadline_desktop" awesome_bar || { desktop_unavailable="awesome's bar did not appear"; return 1; }
+}
+
+# its standard profile, as its first-start wizard sets it up, with its shelf (a task list at the
+# bottom, drawn by enlightenment itself); enlightenment names no work area
+launch_enlightenment() {
+    mkdir -p "$session_dir/desktop-home/.e/e/config"
+    cp -r /usr/share/enlightenment/data/config/standard "$session_dir/desktop-home/.e/e/config/"
+    desktop_run enlightenment env E_CONF_PROFILE=standard enlightenment_start
+    await_wm enlightenment || return 1
+    # Where the kernel offers ACPI and no acpid runs, as on this headless machine, enlightenment
+    # 0.25 (Debian 12's; 0.27 no longer has it) says so at start in a window of its own, which
+    # the user closes
+    if [ -e /proc/acpi ] && grep -q "ACPI Error" "$(command -v enlightenment)"; then
+        wait_for "$deadline_desktop" enlightenment_acpi_error ||
+            { desktop_unavailable="enlightenment said nothing of acpid"; return 1; }
+        # enlightenment's own window, which takes no close request: its OK, by the keyboard
+        wmctrl -a "ACPI Error" && wait_for "$deadline_desktop" enlightenment_acpi_error_focused &&
+            xdotool key Return
+        wait_for "$deadline_desktop" enlightenment_acpi_error_closed ||
+            { desktop_unavailable="enlightenment's ACPI Error did not close"; return 1; }
+    fi
+}
+
+# no bar: i3bar shows workspaces, not windows
+launch_i3() {
+    printf 'font pango:monospace 8\n' >"$session_dir/i3.conf"
+    desktop_run i3 i3 -c "$session_dir/i3.conf"
+    await_wm i3
 }
 
 # The user sway runs as where the session is root's, which sway refuses: one of the system's own,
 # made the first time, with no home and no login.
 sway_user=plorvik-sway
+# sway's runtime folder, where it keeps its IPC socket.
+sway_runtime_dir=$session_dir/sway-runtime
+# The Wayland socket kwin_wayland and mutter are given, in the desktop's runtime folder, for
+# their Wayland clients (labwc names its own).
+wayland_socket=plorvik-$$
 
 # sway, headless, with XWayland, its outputs at the session's size side by side; once started it
 # says its X display, its X authority and its Wayland socket in HANDED, as the other compositors'
 # reporter does. As root's session it runs as $sway_user, in a runtime folder of that user's, and
 # lets root's programs (plorvik, the tests' tools) use its X server.
 start_sway() {
-    local outputs=$1 width=$2 handed=$3 runtime="$session_dir/sway-runtime" count as=() allow=
+    local outputs=$1 width=$2 handed=$3 runtime=$sway_runtime_dir count as=() allow=
     local config="$session_dir/sway.conf" reporter="$session_dir/sway-report.sh"
     mkdir -p "$runtime" && chmod 700 "$runtime"
     if [ "$(id -u)" = 0 ]; then
@@ -340,7 +368,6 @@ mv "$runtime/xwayland.new" "$runtime/xwayland"
 exec sleep 100000
 REPORT
     ln -sf "$runtime/xwayland" "$handed"
-    sway_runtime=$runtime
     {
         echo "xwayland enable"
         for ((count = 1; count <= outputs; count++)); do
@@ -357,17 +384,31 @@ REPORT
 # A headless Wayland compositor with XWayland; DISPLAY (and XAUTHORITY) are what it hands to
 # the programs it starts.
 start_wayland_desktop() {
-    local name=$1 handed="$session_dir/xwayland" reporter
+    local name=$1 handed="$session_dir/xwayland" said_socket
     unset DISPLAY WAYLAND_DISPLAY
-    # the compositor's own socket, in the desktop's runtime folder, for its Wayland clients
-    wayland_socket=plorvik-$$
-    reporter="echo \"\$DISPLAY \$XAUTHORITY\" >'$handed.new'; echo \"\$WAYLAND_DISPLAY\" >>'$handed.new'; mv '$handed.new' '$handed'; exec sleep 100000"
     # the screen as outputs of the usual size side by side, where it is wider than one
-    local outputs=$((screen_width / monitor_width)) width=$monitor_width count monitors=()
+    local outputs=$((screen_width / monitor_width)) width=$monitor_width
     [ "$outputs" -gt 1 ] || outputs=1 width=$screen_width
     # Both compositors put XWayland's socket in the usual folder and will not make the folder
     # themselves, which a fresh /tmp (a container's) has not yet.
     [ -d /tmp/.X11-unix ] || mkdir -m 1777 /tmp/.X11-unix
+    launch_compositor "$name" "$handed" "$outputs" "$width" || return 1
+    if ! wait_for "$deadline_desktop" test -s "$handed"; then
+        desktop_unavailable="$name did not start: $(tail -n 3 "$session_dir/$name.log" | tr '\n' ' ')"
+        return 1
+    fi
+    { read -r DISPLAY XAUTHORITY && read -r said_socket; } <"$handed"
+    export DISPLAY
+    [ -z "$XAUTHORITY" ] || export XAUTHORITY
+    [ "$name" != labwc ] || size_labwc_outputs "$said_socket" "$width" || return 1
+    await_wm "$name"
+}
+
+# Starts the compositor NAME headless with OUTPUTS outputs of WIDTH side by side; the program it
+# starts says its X display, its X authority and its Wayland socket in the file HANDED.
+launch_compositor() { # launch_compositor NAME HANDED OUTPUTS WIDTH
+    local name=$1 handed=$2 outputs=$3 width=$4 reporter count monitors=()
+    reporter="echo \"\$DISPLAY \$XAUTHORITY\" >'$handed.new'; echo \"\$WAYLAND_DISPLAY\" >>'$handed.new'; mv '$handed.new' '$handed'; exec sleep 100000"
     case $name in
     kwin-wayland)
         # The installed binary carries a file capability that a container may not grant; a
@@ -397,26 +438,18 @@ start_wayland_desktop() {
         ;;
     sway) start_sway "$outputs" "$width" "$handed" || return 1 ;;
     esac
-    if ! wait_for 60 test -s "$handed"; then
-        desktop_unavailable="$name did not start: $(tail -n 3 "$session_dir/$name.log" | tr '\n' ' ')"
-        return 1
-    fi
-    local said_socket
-    { read -r DISPLAY XAUTHORITY && read -r said_socket; } <"$handed"
-    export DISPLAY
-    [ -z "$XAUTHORITY" ] || export XAUTHORITY
-    if [ "$name" = labwc ]; then
-        wayland_socket=$said_socket
-        # the outputs at the session's size, side by side, as the display settings set them
-        local output x=0
-        for output in $(WAYLAND_DISPLAY=$wayland_socket wlr-randr | sed -n 's/^\(HEADLESS-[0-9]*\) .*/\1/p'); do
-            WAYLAND_DISPLAY=$wayland_socket wlr-randr --output "$output" \
-                --custom-mode "${width}x$screen_height" --pos "$x,0" ||
-                { desktop_unavailable="wlr-randr could not size $output"; return 1; }
-            x=$((x + width))
-        done
-        wait_for 60 screen_is "$screen_width" "$screen_height" ||
-            { desktop_unavailable="labwc's outputs did not take ${screen_width}x$screen_height"; return 1; }
-    fi
-    await_wm "$name"
+}
+
+# labwc's outputs, reached on its Wayland socket SOCKET, at the session's size, WIDTH each, side
+# by side, as the display settings set them.
+size_labwc_outputs() { # size_labwc_outputs SOCKET WIDTH
+    local output x=0
+    for output in $(WAYLAND_DISPLAY=$1 wlr-randr | sed -n 's/^\(HEADLESS-[0-9]*\) .*/\1/p'); do
+        WAYLAND_DISPLAY=$1 wlr-randr --output "$output" \
+            --custom-mode "${2}x$screen_height" --pos "$x,0" ||
+            { desktop_unavailable="wlr-randr could not size $output"; return 1; }
+        x=$((x + $2))
+    done
+    wait_for "$deadline_desktop" screen_is "$screen_width" "$screen_height" ||
+        { desktop_unavailable="labwc's outputs did not take ${screen_width}x$screen_height"; return 1; }
 }

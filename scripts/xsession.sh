@@ -52,7 +52,7 @@ session_stop() {
     local pid
     for pid in "${session_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
     for pid in "${session_pids[@]}"; do
-        wait_for 5 session_ended "$pid" 2>/dev/null || kill -KILL "$pid" 2>/dev/null || true
+        wait_for "$deadline_process_ends" session_ended "$pid" 2>/dev/null || kill -KILL "$pid" 2>/dev/null || true
         wait "$pid" 2>/dev/null || true
     done
     session_pids=()
@@ -114,14 +114,14 @@ start_xvfb() {
         pid=$!
         session_track "$pid"
         exec {fd}>&-
-        wait_for 30 xvfb_settled "$file" "$pid" || break
+        wait_for "$deadline_server" xvfb_settled "$file" "$pid" || break
         [ ! -s "$file" ] || break
         # its sockets are another server's, one that holds no lock file here
         grep -q 'already' "$session_dir/xvfb.log" || break
     done
     [ -s "$file" ] || { cat "$session_dir/xvfb.log" >&2; echo "Xvfb did not start" >&2; return 1; }
     export DISPLAY=":$(head -n1 "$file")"
-    wait_for 30 xdpyinfo || { echo "Xvfb on $DISPLAY takes no clients" >&2; return 1; }
+    wait_for "$deadline_server" xdpyinfo || { echo "Xvfb on $DISPLAY takes no clients" >&2; return 1; }
     # The first key typed through XTEST switches the server's keyboard to XTEST's own, which the
     # server announces as a new keyboard map; openbox then drops and takes again every key grab,
     # and a key that comes in between reaches the focused window instead of its binding (a
@@ -170,6 +170,6 @@ start_openbox() {
     HOME="$session_dir/openbox" openbox >"$session_dir/openbox.log" 2>&1 &
     session_track $!
     # openbox names its theme once it has loaded it and is about to manage windows
-    wait_for 30 bash -c 'xprop -root _OB_THEME | grep -q =' ||
+    wait_for "$deadline_server" bash -c 'xprop -root _OB_THEME | grep -q =' ||
         { echo "openbox did not start" >&2; return 1; }
 }

@@ -10,13 +10,28 @@ mkdir -p "$ARTIFACTS"
 
 session_network=private
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xsession.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/desktops.sh"
 workdir=$session_dir
-plorvik_env=()
-plorvik_args=() # the command line start_main gives plorvik
-# How long one step may take before it counts as failed: long enough for a sanitizer build on
-# a busy two-core machine (laying out a megabyte of message text is the slowest step), and
-# waited out only when something is wrong.
-deadline=60
+
+# The deadlines the cases wait on, each named for what it waits for. One step of plorvik, of
+# the window manager or of a program beside them may take a minute: long enough for a sanitizer
+# build on a busy two-core machine (laying out a megabyte of message text is the slowest step),
+# and waited out only when something is wrong.
+deadline_step=60
+deadline_window=$deadline_step    # a window appears, goes, moves, takes a state or the focus
+deadline_exit=$deadline_step      # plorvik ends once asked to
+deadline_clipboard=$deadline_step # a selection holds what was copied or selected
+deadline_helper=$deadline_step    # a program beside plorvik (a bus, a fixture) starts or ends
+deadline_monitors=$deadline_step  # the screen's monitors are as they were just set
+deadline_drawn=$deadline_step     # a window is drawn and settles to one picture
+# Another program's answer to the clipboard's owner, which gives up by itself on one that does
+# not answer (xclip asking plorvik's copy for a target it does not offer).
+deadline_clipboard_answer=10
+# Orca speaks what it hears within a few of its events; it takes a signal only between two.
+deadline_speech=20
+deadline_orca_ends=10
+# Reading the font off the screen (look_font.py) runs a font search of its own.
+deadline_font_read=90
 
 # Client positions on the main window, from its layout: the middle of a control, or of a radio
 # button's indicator, where a click always lands.
@@ -66,9 +81,15 @@ skip() {
 # window manager on a window that is mapped or changed, within a few turns of their event
 # loops. On a sanitizer build on a two-core machine with both cores busy, Return closes the
 # message within 60 ms and Create brings up a whole new one within 400 ms (openbox), so a whole
-# second sees what either would do. Unlike $deadline it is waited out on every pass, which is
+# second sees what either would do. Unlike a deadline it is waited out on every pass, which is
 # why it is not longer.
 watch_span=1
+# How long a request that the window manager may refuse (keep below, another workspace) is given
+# to take effect before the window counts as left as it was.
+span_request_taken=5
+# How long a menu is given to close by the key that picks an entry: a greyed-out entry leaves it
+# open, and it is closed by Escape instead.
+span_menu_closes=2
 
 # True if the command stays false for the whole span, in seconds: for things that must not
 # happen. It is waiting for them to happen, on the same clock, and not seeing them.
@@ -79,38 +100,53 @@ stays_false() {
 # An X server, with openbox unless told --no-wm.
 start_x() {
     start_xvfb || fail "no X server"
-    window_manager=no
-    if [ "${1:-}" != "--no-wm" ]; then
-        window_manager=yes
-        start_openbox || fail "no window manager"
-    fi
+    [ "${1:-}" = "--no-wm" ] || start_openbox || fail "no window manager"
 }
 
-# The environment of a home of its own, in HOME_DIR, with its XDG folders in it (the runtime
-# folder made, private): sets the array home_env to its assignments, for `env "${home_env[@]}"`.
-# Every program of a session that reads a user's settings or runtime folder runs in one.
-make_home() {
+# A desktop of the matrix (scripts/desktops.sh); the case is skipped where it cannot run here.
+start_desktop_or_skip() { # start_desktop_or_skip DESKTOP
+    start_desktop "$1" || skip "$1: $desktop_unavailable"
+}
+
+# True if a window manager manages the windows: it has announced itself (EWMH).
+has_window_manager() {
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+}
+
+# A home of its own in DIR, with its XDG folders in it (the runtime folder made, private):
+# prints its environment's assignments, one a line, for `env`. Every program of a session that
+# reads a user's settings or runtime folder runs in one.
+make_home() { # mapfile -t home < <(make_home DIR)
     mkdir -p "$1/.config" "$1/.cache" "$1/.local/share" "$1/runtime"
     chmod 700 "$1/runtime"
-    home_env=(HOME="$1" XDG_CONFIG_HOME="$1/.config" XDG_CACHE_HOME="$1/.cache"
-        XDG_DATA_HOME="$1/.local/share" XDG_RUNTIME_DIR="$1/runtime")
+    printf '%s\n' HOME="$1" XDG_CONFIG_HOME="$1/.config" XDG_CACHE_HOME="$1/.cache" \
+        XDG_DATA_HOME="$1/.local/share" XDG_RUNTIME_DIR="$1/runtime"
 }
 
-# Starts plorvik with the session's home ($workdir/home) and $plorvik_env; extra arguments are
-# passed on. Its process id is in $plorvik_pid.
-start_plorvik() {
-    make_home "$workdir/home"
-    env -u QT_QPA_PLATFORM "${home_env[@]}" "${plorvik_env[@]}" "$PLORVIK" "$@" \
+# The environment plorvik takes to talk to the accessibility bus.
+accessibility_on=QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+
+# Starts plorvik with the session's home ($workdir/home), in the background: $! is its process
+# id. The assignments NAME=VALUE given are added to its environment, and the arguments after --
+# are its command line.
+start_plorvik() { # start_plorvik [NAME=VALUE...] [-- ARGUMENT...]; plorvik=$!
+    local assignments=() home
+    while [ $# -gt 0 ] && [ "$1" != -- ]; do
+        assignments+=("$1")
+        shift
+    done
+    [ $# -eq 0 ] || shift
+    mapfile -t home < <(make_home "$workdir/home")
+    env -u QT_QPA_PLATFORM "${home[@]}" "${assignments[@]}" "$PLORVIK" "$@" \
         >"$workdir/plorvik.log" 2>&1 &
-    plorvik_pid=$!
-    session_track "$plorvik_pid"
+    session_track $!
 }
 
 # Waits for plorvik's main window to be on the screen and prints its id.
 await_main() {
     local id
     id=$(await_window plorvik)
-    wait_for "$deadline" is_viewable "$id" || fail "main window not viewable"
+    wait_for "$deadline_window" is_viewable "$id" || fail "main window not viewable"
     echo "$id"
 }
 
@@ -125,30 +161,30 @@ create_by_click() {
 
 create_by_key() {
     local main=$1 keys=$2 title=$3
-    wait_for "$deadline" has_focus "$main" || fail "no focus on the main window for $keys"
+    await_focus "$main" "no focus on the main window for $keys"
     xdotool key --clearmodifiers $keys
     await_message "$main" "$title"
 }
 
-await_message() {
-    wait_for "$deadline" is_gone "$1" || fail "main window stayed on the screen"
+await_message() { # await_message MAIN TITLE
+    await_gone "$1" "main window stayed on the screen"
     await_window "$2"
 }
 
-# Waits for plorvik to end and checks its exit status.
-expect_exit() {
-    local expected=$1 status=0
-    wait_for "$deadline" bash -c "! kill -0 $plorvik_pid" || {
+# Waits for plorvik, process PID, to end and checks its exit status.
+expect_exit() { # expect_exit PID STATUS
+    local pid=$1 expected=$2 status=0
+    wait_for "$deadline_exit" session_ended "$pid" || {
         tail -n 20 "$session_dir"/*.log >&2 2>/dev/null # plorvik's own log among them
         # whether it never had the request to close or is stuck on its way out
-        grep -H . /proc/"$plorvik_pid"/task/*/comm /proc/"$plorvik_pid"/task/*/wchan >&2 2>/dev/null
+        grep -H . /proc/"$pid"/task/*/comm /proc/"$pid"/task/*/wchan >&2 2>/dev/null
         # and which window the window manager takes for the active one: a key binding such as
         # Alt+F4 acts on that one
         fail "plorvik did not end; the focus is on $(focused_window);" \
             "$({ xprop -root _NET_ACTIVE_WINDOW 2>&1 || true; } | tr -d '\n');" \
             "mapped: $({ wmctrl -l 2>&1 || true; } | tr '\n' ';')"
     }
-    wait "$plorvik_pid" || status=$?
+    wait "$pid" || status=$?
     cat "$workdir/plorvik.log" >&2
     [ "$status" -eq "$expected" ] || fail "exit status $status, expected $expected"
 }
@@ -156,18 +192,23 @@ expect_exit() {
 # Presses Exit by the mouse and checks that plorvik ends well. mutter 48 can lose a click that
 # comes at once after the pointer moved onto the window: a user clicks again, and so does this,
 # until plorvik has ended.
-exit_by_click() {
+exit_by_click() { # exit_by_click MAIN PID
     local x y
     read -r x y <<<"$EXIT"
-    point_at "$main" "$x" "$y"
-    wait_for "$deadline" gone_after_click || fail "Exit did not end plorvik"
-    expect_exit 0
+    point_at "$1" "$x" "$y"
+    wait_for "$deadline_exit" gone_after_click "$2" || fail "Exit did not end plorvik"
+    expect_exit "$2" 0
 }
 
 gone_after_click() {
-    kill -0 "$plorvik_pid" 2>/dev/null || return 0
+    session_ended "$1" && return 0
     xdotool click 1
-    ! kill -0 "$plorvik_pid" 2>/dev/null
+    session_ended "$1"
+}
+
+# True while plorvik, process PID, runs.
+running() {
+    ! session_ended "$1"
 }
 
 # The ids of mapped top-level client windows with exactly this title, one a line. A frame that
@@ -205,7 +246,7 @@ window_titled() {
 await_window() {
     local seen
     seen=$(mktemp -p "$workdir")
-    wait_for "${2:-$deadline}" window_titled_into "$seen" "$1" || fail "no window titled '$1'"
+    wait_for "${2:-$deadline_window}" window_titled_into "$seen" "$1" || fail "no window titled '$1'"
     cat "$seen"
 }
 
@@ -214,7 +255,7 @@ await_window() {
 await_window_of_class() { # await_window_of_class CLASS WHAT
     local seen
     seen=$(mktemp -p "$workdir")
-    wait_for "$deadline" window_of_class_into "$seen" "$1" || fail "no $2"
+    wait_for "$deadline_window" window_of_class_into "$seen" "$1" || fail "no $2"
     cat "$seen"
 }
 
@@ -226,7 +267,7 @@ window_of_class_into() {
 
 # Waits for the usage hint beside the main window ID (both titled plorvik), and prints its id.
 await_hint() { # await_hint MAIN
-    wait_for "$deadline" titled_count plorvik 2 || fail "no hint"
+    wait_for "$deadline_window" titled_count plorvik 2 || fail "no hint"
     windows_titled plorvik | grep -vx "$1"
 }
 
@@ -263,6 +304,16 @@ focused_window() {
 # True if the window holds the keyboard focus.
 has_focus() {
     [ "$(xdotool getwindowfocus)" = "$(($1))" ]
+}
+
+# Waits for the window to hold the keyboard focus; else fails, saying WHAT and where the focus is.
+await_focus() { # await_focus ID WHAT
+    wait_for "$deadline_window" has_focus "$1" || fail "$2; the focus is on $(focused_window)"
+}
+
+# Waits for the window to leave the screen; else fails, saying WHAT.
+await_gone() { # await_gone ID WHAT
+    wait_for "$deadline_window" is_gone "$1" || fail "$2"
 }
 
 has_state() {
@@ -336,14 +387,14 @@ click() {
 # it is not activated again, as a user would not: keys pressed while openbox activates the
 # window it has already focused can miss its key bindings and reach the window instead (seen
 # with Alt+F4, which then did nothing).
-key() {
+key() { # key ID KEYS
     if ! has_focus "$1"; then
-        if [ "$window_manager" = yes ]; then
+        if has_window_manager; then
             xdotool windowactivate --sync "$1"
         else
             xdotool windowfocus --sync "$1"
         fi
-        wait_for "$deadline" has_focus "$1" || fail "no focus for $2"
+        await_focus "$1" "no focus for $2"
     fi
     xdotool key --clearmodifiers "$2"
 }
@@ -379,6 +430,21 @@ centred() { # centred ID ["X Y W H"]
     [ "${across#-}" -le 4 ] && [ "${down#-}" -le 4 ]
 }
 
+# Waits for the window to be centred by its frame within 2 px (the window manager may frame it a
+# moment after mapping it, and plorvik centres it again); else fails, saying how far off it is.
+expect_centred() { # expect_centred WHAT ID
+    local across down
+    wait_for "$deadline_window" centred "$2" && return 0
+    read -r across down < <(off_centre "$2")
+    fail "$1 not centred: $((across / 2)) px across, $((down / 2)) px down," \
+        "frame $(frame_around "$2")"
+}
+
+# True if the window manager says it supports the EWMH hint or state (in _NET_SUPPORTED).
+wm_supports() { # wm_supports ATOM
+    xprop -root _NET_SUPPORTED | grep -q "$1"
+}
+
 # --- what the cases share: the main window's controls, creating and dismissing a message
 
 column() { # column() COLUMN ROW, rows 0 (OK) to 10 (Help), top to bottom as the layout has them
@@ -391,117 +457,165 @@ scaled() {
     echo "$(($1 * $2)) $(($1 * $3))"
 }
 
-start_main() {
-    start_x "$@"
-    start_plorvik "${plorvik_args[@]}"
-    main=$(await_main)
+# Starts an X server with openbox (with none if told --no-wm) and plorvik on it: $! is
+# plorvik's process id. The arguments after -- are plorvik's command line.
+start_main() { # start_main [--no-wm] [-- ARGUMENT...]; plorvik=$!
+    if [ "${1:-}" = --no-wm ]; then
+        start_x --no-wm
+        shift
+    else
+        start_x
+    fi
+    start_plorvik "$@"
 }
 
-# Presses Create, waits for the main window to leave and the dialog to come, off the taskbar, and
-# prints its id.
-create() {
+# Presses Create in the main window MAIN, waits for it to leave and the dialog titled TITLE to
+# come, off the taskbar, and prints the dialog's id.
+create() { # create MAIN TITLE
     local id
-    id=$(create_by_click "$main" "$1")
-    wait_for "$deadline" has_state "$id" _NET_WM_STATE_SKIP_TASKBAR || fail "dialog on the taskbar"
+    id=$(create_by_click "$1" "$2")
+    wait_for "$deadline_window" has_state "$id" _NET_WM_STATE_SKIP_TASKBAR ||
+        fail "dialog on the taskbar"
     echo "$id"
 }
 
 # Waits for the main window ID to be on the screen again; CONTEXT, if given, opens the failure.
 await_back() { # await_back ID [CONTEXT]
-    wait_for "$deadline" is_viewable "$1" || fail "${2:+$2: }main window did not come back"
+    wait_for "$deadline_window" is_viewable "$1" || fail "${2:+$2: }main window did not come back"
 }
 
-# Waits for the dialog to close and the main window to stand where it stood.
-main_back_at() {
-    wait_for "$deadline" is_gone "$dialog" || fail "dialog stayed open"
-    await_back "$main"
-    wait_for "$deadline" stands_at "$main" "$1" ||
-        fail "main window moved: $(client_geometry "$main"), was $1"
+# Waits for the dialog to close and the main window to stand where it stood, "X Y W H".
+main_back_at() { # main_back_at MAIN DIALOG PLACED
+    await_gone "$2" "dialog stayed open"
+    await_back "$1"
+    wait_for "$deadline_window" stands_at "$1" "$3" ||
+        fail "main window moved: $(client_geometry "$1"), was $3"
 }
 
-# sway, and labwc up to 0.8 (Debian 13's), offer X11 windows neither stay-on-top nor
-# skip-taskbar, any program's: there every window is listed and one brought to the front stands
-# above plorvik's. Sets listed_anyway to yes where the desktop offers neither state, as found
-# rather than assumed (labwc 0.20, Debian testing's, offers both); the rest holds as everywhere.
-check_listed_anyway() {
-    listed_anyway=no
-    [ "$desktop" = labwc ] || [ "$desktop" = sway ] || return 0
+# True if the window UPPER stands in front of each window OTHER in the X server's stacking
+# order, by their frames.
+in_front() { # in_front UPPER OTHER...
+    local upper order other position id
+    upper=$(frame_of "$1")
+    order=$(xwininfo -root -children | sed -n 's/^     \(0x[0-9a-f]*\) .*/\1/p' |
+        while read -r id; do echo $((id)); done)
+    # xwininfo lists the top first
+    position=$(printf '%s\n' "$order" | grep -nx "$upper" | cut -d: -f1)
+    for other in "${@:2}"; do
+        [ "$position" -lt "$(printf '%s\n' "$order" | grep -nx "$(frame_of "$other")" | cut -d: -f1)" ] ||
+            return 1
+    done
+}
+
+# A plain X11 window of this title, in the background: $! is its process id.
+start_plain_window() { # start_plain_window TITLE
+    xmessage -title "$1" -geometry 200x100+0+0 plain >/dev/null 2>&1 &
+    session_track $!
+}
+
+# Where the desktop offers X11 windows neither stay-on-top nor skip-taskbar, any program's
+# (sway, and labwc up to 0.8, Debian 13's), every window is listed and one brought to the front
+# stands above plorvik's. True there, as found rather than assumed (labwc 0.20, Debian
+# testing's, offers both); the rest holds as everywhere.
+listed_anyway() { # listed_anyway DESKTOP
+    [ "$1" = labwc ] || [ "$1" = sway ] || return 1
     local offered
     offered=$(xprop -root _NET_SUPPORTED |
         { grep -o -e _NET_WM_STATE_SKIP_TASKBAR -e _NET_WM_STATE_ABOVE || true; } | sort -u | wc -l)
     case $offered in
-    0) listed_anyway=yes ;;
-    1) fail "$desktop offers one of skip-taskbar and stay-on-top: $(xprop -root _NET_SUPPORTED)" ;;
+    0) return 0 ;;
+    1) fail "$1 offers one of skip-taskbar and stay-on-top: $(xprop -root _NET_SUPPORTED)" ;;
     esac
+    return 1
 }
 
 # enlightenment (0.25, 0.27) writes a window's _NET_WM_STATE from its own idea of it, which keeps
 # no stay-on-top and no modality once the window is off the taskbar, any program's: it still
-# stacks such a window above others. Sets states_unsaid to yes where a plain X11 window, asked to
-# stay on top and then to stay off the taskbar, is left without the first in its state, as found
-# rather than assumed; there the cases check the stacking and leave out the state.
-check_states_unsaid() {
-    states_unsaid=no
-    [ "$desktop" = enlightenment ] || return 0
-    local plain pid
-    xmessage -title "a plain window" -geometry 200x100+0+0 plain >/dev/null 2>&1 &
+# stacks such a window above others. True where a plain X11 window, asked to stay on top and then
+# to stay off the taskbar, is left without the first in its state, as found rather than assumed;
+# there the cases check the stacking and leave out the state.
+states_unsaid() { # states_unsaid DESKTOP
+    [ "$1" = enlightenment ] || return 1
+    local plain pid unsaid=no
+    start_plain_window "a plain window"
     pid=$!
-    session_track "$pid"
     plain=$(await_window "a plain window")
     wmctrl -i -r "$plain" -b add,above
-    wait_for "$deadline" has_state "$plain" _NET_WM_STATE_ABOVE ||
-        fail "$desktop kept no plain window on top"
+    wait_for "$deadline_window" has_state "$plain" _NET_WM_STATE_ABOVE ||
+        fail "$1 kept no plain window on top"
     wmctrl -i -r "$plain" -b add,skip_taskbar
-    wait_for "$deadline" has_state "$plain" _NET_WM_STATE_SKIP_TASKBAR ||
-        fail "$desktop kept no plain window off the taskbar"
-    has_state "$plain" _NET_WM_STATE_ABOVE ||
-        states_unsaid=yes
+    wait_for "$deadline_window" has_state "$plain" _NET_WM_STATE_SKIP_TASKBAR ||
+        fail "$1 kept no plain window off the taskbar"
+    has_state "$plain" _NET_WM_STATE_ABOVE || unsaid=yes
     kill "$pid"
-    wait_for "$deadline" is_gone "$plain" || fail "the plain window stayed"
-    [ "$states_unsaid" = yes ] || fail "$desktop says the states now: check them as elsewhere"
+    await_gone "$plain" "the plain window stayed"
+    [ "$unsaid" = yes ] || fail "$1 says the states now: check them as elsewhere"
 }
 
-# A session bus and the accessibility bus, as a desktop starts them for assistive technology,
-# and plorvik set to talk to it.
+# A session bus and the accessibility bus, as a desktop starts them for assistive technology;
+# plorvik talks to it when started with $accessibility_on.
 start_accessibility_bus() {
     start_session_bus || fail "no session bus"
     /usr/libexec/at-spi-bus-launcher --launch-immediately >"$workdir/atspi.log" 2>&1 &
     session_track $!
-    plorvik_env=(QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS")
+}
+
+# Runs the case CASE of the script, a function case_CASE, with the arguments given, in the
+# session, and reports it: passed, failed (status 1, the failure said), or skipped (status 77,
+# the reason said).
+run_case() { # run_case CASE [ARGUMENT...]
+    local name=${1:?the case to run}
+    declare -F "case_$name" >/dev/null || { echo "no case named $name in $0" >&2; exit 2; }
+    "case_$name" "${@:2}"
+    echo "PASS: $name${2:+ $2}"
 }
 
 # --- plorvik's message framed as the desktop frames a message box of its own
 
-# Whether the window manager lists a dialog that stands over no window of its program on the
-# taskbar though the dialog asks to be skipped (mutter's family does, any program's): found with
-# a plain X11 window, made a dialog once it is off the taskbar. Sets dialogs_listed to yes there,
-# where plorvik's message stays a normal window. Where the window manager offers no skip-taskbar
-# or stay-on-top state, or says neither (enlightenment), there is nothing to find.
-check_dialogs_listed() {
-    dialogs_listed=no
-    local supported plain pid
-    supported=$(xprop -root _NET_SUPPORTED)
-    [[ $supported == *_NET_WM_STATE_SKIP_TASKBAR* && $supported == *_NET_WM_STATE_ABOVE* ]] ||
-        return 0
-    [ "${states_unsaid:-no}" = no ] || return 0
-    xmessage -title "a plain dialog" -geometry 200x100+0+0 plain >/dev/null 2>&1 &
+# How the desktop frames a message box of its own, as words for a case to hand on to
+# check_framed_as_message: the type plorvik's message takes ("dialog", or "normal" where the
+# window manager lists a dialog of no parent on the taskbar though it asks to be skipped, as
+# mutter's family does any program's), then what the window manager offers the desktop's own
+# message box of minimising, maximising and full screen (kdialog's: a dialog over no window, as a
+# Qt message box of the desktop's own is), or "any" where kdialog is not installed to tell.
+message_box_framing() { # message_box_framing DESKTOP UNSAID
+    local type=dialog actions=any
+    ! dialogs_listed "$1" "$2" || type=normal
+    echo "a dialog of no parent asking to be off the taskbar is typed: $type" >&2
+    if command -v kdialog >/dev/null; then
+        actions=$(message_box_actions "$1")
+        echo "the desktop's message box is offered: ${actions:-none of them}" >&2
+    else
+        echo "kdialog is not installed: the message's actions are not compared" >&2
+    fi
+    echo "$type" $actions
+}
+
+# True where the window manager lists a dialog that stands over no window of its program on the
+# taskbar though it asks to be skipped: found with a plain X11 window, made a dialog once it is
+# off the taskbar. Where the window manager offers no skip-taskbar or stay-on-top state, or says
+# neither (UNSAID: enlightenment), there is nothing to find.
+dialogs_listed() { # dialogs_listed DESKTOP UNSAID
+    wm_supports _NET_WM_STATE_SKIP_TASKBAR && wm_supports _NET_WM_STATE_ABOVE || return 1
+    [ "$2" = no ] || return 1
+    local plain pid listed=1
+    start_plain_window "a plain dialog"
     pid=$!
-    session_track "$pid"
     plain=$(await_window "a plain dialog")
     wmctrl -i -r "$plain" -b add,skip_taskbar
-    wait_for "$deadline" has_state "$plain" _NET_WM_STATE_SKIP_TASKBAR ||
-        fail "$desktop kept no plain window off the taskbar"
+    wait_for "$deadline_window" has_state "$plain" _NET_WM_STATE_SKIP_TASKBAR ||
+        fail "$1 kept no plain window off the taskbar"
     xprop -id "$plain" -f _NET_WM_WINDOW_TYPE 32a -set _NET_WM_WINDOW_TYPE \
         _NET_WM_WINDOW_TYPE_DIALOG
     # The window manager takes its requests in turn: once it has put the window on top, it has
     # read its new type.
     wmctrl -i -r "$plain" -b add,above
-    wait_for "$deadline" has_state "$plain" _NET_WM_STATE_ABOVE ||
-        fail "$desktop kept no plain dialog on top"
-    has_state "$plain" _NET_WM_STATE_SKIP_TASKBAR || dialogs_listed=yes
-    echo "a dialog of no parent asking to be off the taskbar is listed there: $dialogs_listed"
+    wait_for "$deadline_window" has_state "$plain" _NET_WM_STATE_ABOVE ||
+        fail "$1 kept no plain dialog on top"
+    has_state "$plain" _NET_WM_STATE_SKIP_TASKBAR || listed=0
     kill "$pid"
-    wait_for "$deadline" is_gone "$plain" || fail "the plain dialog stayed"
+    await_gone "$plain" "the plain dialog stayed"
+    return $listed
 }
 
 # Which of minimising, maximising and full screen the window manager offers the window, one a line.
@@ -511,39 +625,33 @@ sizing_actions() {
             -e _NET_WM_ACTION_MAXIMIZE_VERT -e _NET_WM_ACTION_FULLSCREEN || true; } | sort -u
 }
 
-# What the window manager offers the desktop's own message box of these (kdialog's: a dialog
-# over no window, as a Qt message box of the desktop's own is), in message_box_actions; unset
-# where kdialog is not installed, said so.
-read_message_box_actions() {
-    unset message_box_actions
-    command -v kdialog >/dev/null ||
-        { echo "kdialog is not installed: the message's actions are not compared"; return 0; }
-    local box pid
-    make_home "$workdir/kdialog-home"
-    env "${home_env[@]}" QT_QPA_PLATFORM=xcb kdialog --title "the desktop's message box" \
+# What the window manager offers kdialog's message box of those, one a line.
+message_box_actions() { # message_box_actions DESKTOP
+    local box pid home
+    mapfile -t home < <(make_home "$workdir/kdialog-home")
+    env "${home[@]}" QT_QPA_PLATFORM=xcb kdialog --title "the desktop's message box" \
         --sorry "a message" >"$workdir/kdialog.log" 2>&1 &
     pid=$!
     session_track "$pid"
     box=$(await_window "the desktop's message box")
     # written as the window manager takes the window on, where it writes them at all (i3 does not)
-    if xprop -root _NET_SUPPORTED | grep -q _NET_WM_ALLOWED_ACTIONS; then
-        wait_for "$deadline" offers_actions "$box" ||
-            fail "$desktop offered the desktop's message box no actions"
+    if wm_supports _NET_WM_ALLOWED_ACTIONS; then
+        wait_for "$deadline_window" offers_actions "$box" ||
+            fail "$1 offered the desktop's message box no actions"
     fi
-    message_box_actions=$(sizing_actions "$box")
-    echo "the desktop's message box is offered: $(echo $message_box_actions)"
+    sizing_actions "$box"
     kill "$pid"
-    wait_for "$deadline" is_gone "$box" || fail "the desktop's message box stayed"
+    await_gone "$box" "the desktop's message box stayed"
 }
 
 offers_actions() {
     xprop -id "$1" _NET_WM_ALLOWED_ACTIONS | grep -q ' = '
 }
 
-# True if the window manager offers the window none of these that it does not offer the
-# desktop's own message box.
-offers_no_more() {
-    [ -z "$(comm -23 <(sizing_actions "$1") <(printf '%s\n' $message_box_actions | sort -u))" ]
+# True if the window manager offers the window none of those that it does not offer the
+# desktop's own message box (the actions given).
+offers_no_more() { # offers_no_more ID [ACTION...]
+    [ -z "$(comm -23 <(sizing_actions "$1") <(printf '%s\n' "${@:2}" | sort -u))" ]
 }
 
 # The first window type the window asks for.
@@ -558,16 +666,17 @@ same_icon() {
     [[ $icon == _NET_WM_ICON\(* ]] && [ "$icon" = "$(xprop -id "$2" _NET_WM_ICON)" ]
 }
 
-# plorvik's message (or hint) ID is framed as a message box: a dialog to the window manager, or
-# a normal window where the window manager lists dialogs anyway (check_dialogs_listed); with no
-# icon of the main window MAIN (the program's); and offered no minimising, maximising or full
-# screen that the desktop's own message box is not (read_message_box_actions).
-check_framed_as_message() { # check_framed_as_message ID MAIN WHAT
-    local id=$1 main=$2 what=$3 type=_NET_WM_WINDOW_TYPE_DIALOG
-    [ "$dialogs_listed" = no ] || type=_NET_WM_WINDOW_TYPE_NORMAL
+# plorvik's message (or hint) ID is framed as the desktop frames a message box (FRAMING, from
+# message_box_framing): a dialog to the window manager, or a normal window where the window
+# manager lists dialogs anyway; with no icon of the main window MAIN (the program's); and offered
+# no minimising, maximising or full screen that the desktop's own message box is not.
+check_framed_as_message() { # check_framed_as_message ID MAIN WHAT FRAMING
+    local id=$1 main=$2 what=$3 type actions
+    read -r type actions <<<"$4"
+    type=_NET_WM_WINDOW_TYPE_${type^^}
     [ "$(window_type "$id")" = "$type" ] || fail "$what is typed $(window_type "$id"), not $type"
     ! same_icon "$id" "$main" || fail "$what carries the program's icon"
-    [ -z "${message_box_actions+set}" ] || wait_for "$deadline" offers_no_more "$id" ||
+    [ "$actions" = any ] || wait_for "$deadline_window" offers_no_more "$id" $actions ||
         fail "$what is offered $(echo $(sizing_actions "$id")), the desktop's message box" \
-            "${message_box_actions:-none of them}"
+            "${actions:-none of them}"
 }

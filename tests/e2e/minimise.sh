@@ -6,15 +6,29 @@
 # focused. Each state is asked for as the window manager's title bar, menu, shortcut or pager
 # asks for it (the ICCCM and EWMH requests to the root window); where the window manager does
 # not take the request, the window must stay as it was.
-# Usage: minimise.sh DESKTOP   (PLORVIK names the binary, ARTIFACTS the folder for screenshots)
-# Exits 77 when the desktop cannot run on this machine.
+# Usage: minimise.sh minimise DESKTOP   (PLORVIK names the binary, ARTIFACTS the folder for
+# screenshots). Exits 77 when the desktop cannot run on this machine.
 source "$(dirname "$0")/lib.sh"
-source "$(dirname "$0")/../../scripts/desktops.sh"
 
-desktop=$1
-
-wm_supports() {
-    xprop -root _NET_SUPPORTED | grep -q "$1"
+case_minimise() { # case_minimise DESKTOP
+    local desktop=$1 plorvik main placed
+    start_desktop_or_skip "$desktop"
+    echo "desktop: $desktop, window manager $(wm_name)"
+    start_plorvik
+    plorvik=$!
+    main=$(await_main)
+    await_focus "$main" "no focus at start"
+    listed_anyway "$desktop" || wait_for "$deadline_window" unlisted "$main" ||
+        fail "main window on the taskbar or the pager at start"
+    # the window manager may frame the window a moment after mapping it, and plorvik centres it
+    # again
+    expect_centred "main window" "$main"
+    placed=$(client_geometry "$main")
+    main_minimised "$desktop" "$main" "$placed"
+    keep_below_and_back "main window" "$main" "$placed" "$desktop"
+    to_another_workspace "$desktop" "$main" "$placed"
+    message_minimised "$desktop" "$main" "$placed"
+    exit_by_click "$main" "$plorvik"
 }
 
 # Where the window manager keeps no skip-pager state (fluxbox), its pager cannot be asked.
@@ -54,47 +68,33 @@ activate() {
 }
 
 # Back as after a message: in its place, viewable, focused, above, and off taskbar and pager.
-expect_back() {
+expect_back() { # expect_back WHAT ID PLACED DESKTOP
     local what=$1 id=$2 placed=$3
-    wait_for "$deadline" is_viewable "$id" || fail "$what: not viewable again"
-    wait_for "$deadline" stands_at "$id" "$placed" ||
+    wait_for "$deadline_window" is_viewable "$id" || fail "$what: not viewable again"
+    wait_for "$deadline_window" stands_at "$id" "$placed" ||
         fail "$what: at $(client_geometry "$id"), was $placed"
-    wait_for "$deadline" has_focus "$id" || fail "$what: no focus; it is on $(focused_window)"
-    [ "$listed_anyway" = yes ] && return 0
-    wait_for "$deadline" unlisted "$id" || fail "$what: still on the taskbar or the pager"
-    [ "$desktop" = i3 ] || wait_for "$deadline" has_state "$id" _NET_WM_STATE_ABOVE ||
+    await_focus "$id" "$what: no focus"
+    ! listed_anyway "$4" || return 0
+    wait_for "$deadline_window" unlisted "$id" || fail "$what: still on the taskbar or the pager"
+    [ "$4" = i3 ] || wait_for "$deadline_window" has_state "$id" _NET_WM_STATE_ABOVE ||
         fail "$what: no longer on top"
 }
 
 # Kept below every other window (as the window menu's "keep below" asks), then no longer: listed
 # while so, and on top again after, before anything else is done to it.
-keep_below_and_back() {
+keep_below_and_back() { # keep_below_and_back WHAT ID PLACED DESKTOP
     local what=$1 id=$2 placed=$3
     wm_supports _NET_WM_STATE_BELOW || return 0
     wmctrl -i -r "$id" -b add,below
-    wait_for 5 has_state "$id" _NET_WM_STATE_BELOW || return 0
+    wait_for "$span_request_taken" has_state "$id" _NET_WM_STATE_BELOW || return 0
     echo "$what: kept below"
-    wait_for "$deadline" listed "$id" || fail "$what kept below but not listed"
+    wait_for "$deadline_window" listed "$id" || fail "$what kept below but not listed"
     wmctrl -i -r "$id" -b remove,below
-    wait_for "$deadline" has_state "$id" _NET_WM_STATE_ABOVE ||
+    wait_for "$deadline_window" has_state "$id" _NET_WM_STATE_ABOVE ||
         fail "$what no longer kept below, but not on top again"
     activate "$id"
-    expect_back "$what after keep-below" "$id" "$placed"
+    expect_back "$what after keep-below" "$id" "$placed" "$4"
 }
-
-start_desktop "$desktop" || { echo "SKIPPED: $desktop: $desktop_unavailable"; exit 77; }
-window_manager=yes
-echo "desktop: $desktop, window manager $(wm_name)"
-check_listed_anyway
-
-start_plorvik
-main=$(await_main)
-wait_for "$deadline" has_focus "$main" || fail "no focus at start"
-[ "$listed_anyway" = yes ] || wait_for "$deadline" unlisted "$main" ||
-    fail "main window on the taskbar or the pager at start"
-# the window manager may frame the window a moment after mapping it, and plorvik centres it again
-wait_for "$deadline" centred "$main" || fail "main window not centred"
-placed=$(client_geometry "$main")
 
 # The main window, minimised: listed while away, and back from the taskbar as it was. Where the
 # window manager says it allows minimising the window, it must do it; where it does not say so,
@@ -104,59 +104,65 @@ offers_minimise() {
         xprop -id "$1" _NET_WM_ALLOWED_ACTIONS | grep -q _NET_WM_ACTION_MINIMIZE
 }
 
-offered=$(offers_minimise "$main" && echo yes || echo no)
-minimise "$main"
-if wait_for "$([ "$offered" = yes ] && echo "$deadline" || echo "$watch_span")" iconic "$main"; then
-    echo "main window: minimised (offered: $offered)"
-    wait_for "$deadline" listed "$main" || fail "minimised main window on neither taskbar nor pager"
-    activate "$main"
-    expect_back "main window after minimising" "$main" "$placed"
-else
-    [ "$offered" = no ] || fail "main window not minimised, though offered"
-    echo "main window: $desktop does not minimise it"
-    expect_back "main window not minimised" "$main" "$placed"
-fi
-
-keep_below_and_back "main window" "$main" "$placed"
+main_minimised() { # main_minimised DESKTOP MAIN PLACED
+    local desktop=$1 main=$2 placed=$3 offered=no span=$watch_span
+    ! offers_minimise "$main" || offered=yes span=$deadline_window
+    minimise "$main"
+    if wait_for "$span" iconic "$main"; then
+        echo "main window: minimised (offered: $offered)"
+        wait_for "$deadline_window" listed "$main" ||
+            fail "minimised main window on neither taskbar nor pager"
+        activate "$main"
+        expect_back "main window after minimising" "$main" "$placed" "$desktop"
+    else
+        [ "$offered" = no ] || fail "main window not minimised, though offered"
+        echo "main window: $desktop does not minimise it"
+        expect_back "main window not minimised" "$main" "$placed" "$desktop"
+    fi
+}
 
 # On another workspace: listed there, and back on this one as it was.
-if wm_supports _NET_WM_DESKTOP && [ "$(xprop -root _NET_NUMBER_OF_DESKTOPS | sed -n 's/.* = //p')" -ge 2 ] 2>/dev/null; then
+to_another_workspace() { # to_another_workspace DESKTOP MAIN PLACED
+    local main=$2 here there
+    wm_supports _NET_WM_DESKTOP || return 0
+    [ "$(xprop -root _NET_NUMBER_OF_DESKTOPS | sed -n 's/.* = //p')" -ge 2 ] 2>/dev/null || return 0
     here=$(xprop -root _NET_CURRENT_DESKTOP | sed -n 's/.* = //p')
     # mutter on Wayland tells X clients no workspace shown: it starts on its first
     [ -n "$here" ] || here=0
     there=$(((here + 1) % 2))
     wmctrl -i -r "$main" -t "$there"
-    if wait_for 5 on_workspace "$main" "$there"; then
-        echo "main window: sent to workspace $there"
-        wait_for "$deadline" listed "$main" || fail "main window on another workspace but not listed"
-        wmctrl -i -r "$main" -t "$here"
-        # The pager's activation shows the workspace the window is on as it reads it then: asked
-        # before the window manager has moved the window back, it would show the other one.
-        wait_for "$deadline" on_workspace "$main" "$here" ||
-            fail "main window not moved back to workspace $here"
-        activate "$main"
-        expect_back "main window back from another workspace" "$main" "$placed"
-    fi
-fi
+    wait_for "$span_request_taken" on_workspace "$main" "$there" || return 0
+    echo "main window: sent to workspace $there"
+    wait_for "$deadline_window" listed "$main" || fail "main window on another workspace but not listed"
+    wmctrl -i -r "$main" -t "$here"
+    # The pager's activation shows the workspace the window is on as it reads it then: asked
+    # before the window manager has moved the window back, it would show the other one.
+    wait_for "$deadline_window" on_workspace "$main" "$here" ||
+        fail "main window not moved back to workspace $here"
+    activate "$main"
+    expect_back "main window back from another workspace" "$main" "$3" "$1"
+}
 
 # The message, minimised: it comes straight back, and Return still answers it.
-dialog=$(create_by_key "$main" "Tab space" Confirm)
-wait_for "$deadline" has_focus "$dialog" || fail "message not focused"
-message_at=$(client_geometry "$dialog")
-if xprop -id "$dialog" _NET_WM_ALLOWED_ACTIONS | grep -q _NET_WM_ACTION_MINIMIZE; then
-    echo "message: $desktop offers minimising it"
-fi
-minimise "$dialog"
-# It is back at once where the window manager takes the request; where it does not, it never
-# left. Either way it stands in its place with the focus and off the taskbar.
-expect_back "message after minimising" "$dialog" "$message_at"
-# the window manager says it is no longer minimised a moment after it shows it again (muffin)
-wait_for "$deadline" not_iconic "$dialog" || fail "message still minimised"
-keep_below_and_back message "$dialog" "$message_at"
-xdotool key Return
-wait_for "$deadline" is_gone "$dialog" || fail "Return left the message open"
-await_back "$main"
-expect_back "main window after the message" "$main" "$placed"
+message_minimised() { # message_minimised DESKTOP MAIN PLACED
+    local desktop=$1 main=$2 dialog message_at
+    dialog=$(create_by_key "$main" "Tab space" Confirm)
+    await_focus "$dialog" "message not focused"
+    message_at=$(client_geometry "$dialog")
+    if xprop -id "$dialog" _NET_WM_ALLOWED_ACTIONS | grep -q _NET_WM_ACTION_MINIMIZE; then
+        echo "message: $desktop offers minimising it"
+    fi
+    minimise "$dialog"
+    # It is back at once where the window manager takes the request; where it does not, it never
+    # left. Either way it stands in its place with the focus and off the taskbar.
+    expect_back "message after minimising" "$dialog" "$message_at" "$desktop"
+    # the window manager says it is no longer minimised a moment after it shows it again (muffin)
+    wait_for "$deadline_window" not_iconic "$dialog" || fail "message still minimised"
+    keep_below_and_back message "$dialog" "$message_at" "$desktop"
+    xdotool key Return
+    await_gone "$dialog" "Return left the message open"
+    await_back "$main"
+    expect_back "main window after the message" "$main" "$3" "$desktop"
+}
 
-exit_by_click
-echo "PASS: $desktop"
+run_case "$@"

@@ -2,14 +2,17 @@
 # SPDX-License-Identifier: MIT
 # The screen reader Orca beside plorvik, keyboard only: what Orca says and shows in braille, read
 # from its debug output. Skipped (77) where Orca cannot run.
-# Usage: orca.sh   (PLORVIK names the binary, ARTIFACTS the folder for Orca's debug output)
+# Usage: orca.sh orca   (PLORVIK names the binary, ARTIFACTS the folder for Orca's debug output)
 source "$(dirname "$0")/lib.sh"
 
-# Orca with a home of its own. It speaks through speech-dispatcher's silent module and writes
-# what it says and shows in braille to its debug file, $orca_log.
-start_orca() {
-    local home=$workdir/orca
-    make_home "$home"
+# Orca's debug file, where it writes what it says and shows in braille.
+orca_log=$workdir/orca.out
+
+# Orca with a home of its own, in the background: $! is its process id. It speaks through
+# speech-dispatcher's silent module and writes what it says and shows in braille to $orca_log.
+start_orca() { # start_orca; orca=$!
+    local home=$workdir/orca environment pid
+    mapfile -t environment < <(make_home "$home")
     mkdir -p "$home/.config/speech-dispatcher" "$home/.local/share/orca"
     # The silent module gives up without an audio output to hand its sound to: ALSA's null device.
     cat >"$home/.config/speech-dispatcher/speechd.conf" <<'END'
@@ -25,28 +28,28 @@ END
 import orca.debug
 orca.debug.debugFile.reconfigure(line_buffering=True)
 END
-    orca_log=$workdir/orca.out
-    env "${home_env[@]}" GSETTINGS_BACKEND=memory orca --debug-file "$orca_log" \
+    env "${environment[@]}" GSETTINGS_BACKEND=memory orca --debug-file "$orca_log" \
         >"$workdir/orca.log" 2>&1 &
-    orca_pid=$!
+    pid=$!
     # Orca starts speech-dispatcher, which would end by itself a few seconds after Orca.
     local speechd_pid=$home/runtime/speech-dispatcher/pid/speech-dispatcher.pid
-    session_cleanups+=(stop_orca "[ ! -s '$speechd_pid' ] || kill \$(cat '$speechd_pid') 2>/dev/null || true"
+    session_cleanups+=("stop_orca $pid"
+        "[ ! -s '$speechd_pid' ] || kill \$(cat '$speechd_pid') 2>/dev/null || true"
         "cp '$orca_log' '$ARTIFACTS/orca-debug.out'")
     # Orca 43 logs the first, Orca 48 only the second
-    wait_for "$deadline" grep -qE 'ORCA: (Startup complete|Starting Atspi main event loop)' \
+    wait_for "$deadline_helper" grep -qE 'ORCA: (Startup complete|Starting Atspi main event loop)' \
         "$orca_log" ||
         skip "Orca did not start: $(tail -n 5 "$workdir/orca.log")"
 }
 
 # Orca takes a signal only between two events it hears: a key pressed in a window it follows
 # lets it end cleanly.
-stop_orca() {
-    kill -0 "$orca_pid" 2>/dev/null || return 0
-    kill "$orca_pid"
+stop_orca() { # stop_orca PID
+    session_ended "$1" && return 0
+    kill "$1"
     xdotool key shift 2>/dev/null || true
-    wait_for 10 bash -c "! kill -0 $orca_pid" || kill -KILL "$orca_pid" 2>/dev/null || true
-    wait "$orca_pid" 2>/dev/null || true
+    wait_for "$deadline_orca_ends" session_ended "$1" || kill -KILL "$1" 2>/dev/null || true
+    wait "$1" 2>/dev/null || true
 }
 
 orca_mark() {
@@ -58,7 +61,7 @@ orca_mark() {
 heard_since() {
     local mark=$1
     shift
-    wait_for 20 python3 "$(dirname "$0")/orca_heard.py" "$orca_log" "$mark" "$@" 2>/dev/null && return
+    wait_for "$deadline_speech" python3 "$(dirname "$0")/orca_heard.py" "$orca_log" "$mark" "$@" 2>/dev/null && return
     echo "Orca said and showed:" >&2
     python3 "$(dirname "$0")/orca_heard.py" "$orca_log" "$mark" | sed 's/^/    /' >&2
     return 1
@@ -80,13 +83,15 @@ hear() {
 case_orca() {
     command -v orca >/dev/null || skip "Orca is not installed"
     # Orca runs once per user and will not start beside another.
-    wait_for 60 bash -c "! pgrep -u $(id -u) -x orca" || skip "another Orca of this user is running"
+    wait_for "$deadline_helper" bash -c "! pgrep -u $(id -u) -x orca" ||
+        skip "another Orca of this user is running"
     start_x
     start_accessibility_bus
     start_orca
-    local mark text=$'I Love You !!!\n\nDo You Love Me ?'
+    local orca=$! mark text=$'I Love You !!!\n\nDo You Love Me ?' plorvik main
     mark=$(orca_mark)
-    start_plorvik
+    start_plorvik "$accessibility_on"
+    plorvik=$!
     main=$(await_main)
     # What is said is checked, not one release's wording: Orca 43 says "push button" where later
     # ones say "button", and Orca 51 names the window without its role. Orca 48 and 51 say a
@@ -113,9 +118,8 @@ case_orca() {
     hear Tab "Message text"
     # Closed as its user would close it, with Orca listening.
     xdotool key alt+F4
-    expect_exit 0
-    stop_orca
+    expect_exit "$plorvik" 0
+    stop_orca "$orca"
 }
 
-case_orca
-echo "PASS: orca"
+run_case "$@"
