@@ -507,6 +507,13 @@ in_front() { # in_front UPPER OTHER...
     done
 }
 
+# Asks the window manager for a state of the window, by wmctrl's name of it (above,
+# skip_taskbar), and waits until the window manager has written it; fails saying WHY where not.
+ask_state() { # ask_state ID STATE WHY
+    wmctrl -i -r "$1" -b add,"$2"
+    wait_for "$deadline_window" has_state "$1" "_NET_WM_STATE_${2^^}" || fail "$3"
+}
+
 # A plain X11 window of this title, in the background: $! is its process id.
 start_plain_window() { # start_plain_window TITLE
     xmessage -title "$1" -geometry 200x100+0+0 plain >/dev/null 2>&1 &
@@ -540,12 +547,8 @@ states_unsaid() { # states_unsaid DESKTOP
     start_plain_window "a plain window"
     pid=$!
     plain=$(await_window "a plain window")
-    wmctrl -i -r "$plain" -b add,above
-    wait_for "$deadline_window" has_state "$plain" _NET_WM_STATE_ABOVE ||
-        fail "$1 kept no plain window on top"
-    wmctrl -i -r "$plain" -b add,skip_taskbar
-    wait_for "$deadline_window" has_state "$plain" _NET_WM_STATE_SKIP_TASKBAR ||
-        fail "$1 kept no plain window off the taskbar"
+    ask_state "$plain" above "$1 kept no plain window on top"
+    ask_state "$plain" skip_taskbar "$1 kept no plain window off the taskbar"
     has_state "$plain" _NET_WM_STATE_ABOVE || unsaid=yes
     kill "$pid"
     await_gone "$plain" "the plain window stayed"
@@ -602,16 +605,12 @@ dialogs_listed() { # dialogs_listed DESKTOP UNSAID
     start_plain_window "a plain dialog"
     pid=$!
     plain=$(await_window "a plain dialog")
-    wmctrl -i -r "$plain" -b add,skip_taskbar
-    wait_for "$deadline_window" has_state "$plain" _NET_WM_STATE_SKIP_TASKBAR ||
-        fail "$1 kept no plain window off the taskbar"
+    ask_state "$plain" skip_taskbar "$1 kept no plain window off the taskbar"
     xprop -id "$plain" -f _NET_WM_WINDOW_TYPE 32a -set _NET_WM_WINDOW_TYPE \
         _NET_WM_WINDOW_TYPE_DIALOG
     # The window manager takes its requests in turn: once it has put the window on top, it has
     # read its new type.
-    wmctrl -i -r "$plain" -b add,above
-    wait_for "$deadline_window" has_state "$plain" _NET_WM_STATE_ABOVE ||
-        fail "$1 kept no plain dialog on top"
+    ask_state "$plain" above "$1 kept no plain dialog on top"
     has_state "$plain" _NET_WM_STATE_SKIP_TASKBAR || listed=0
     kill "$pid"
     await_gone "$plain" "the plain dialog stayed"
