@@ -271,9 +271,16 @@ launch_with_tint2() { # launch_with_tint2 NAME
 }
 
 # Cinnamon's shell: muffin and Cinnamon's panel in one process, as a Cinnamon session on X11
-# starts it (its session type said)
+# starts it (its session type said). From 6.6 on (Debian testing), for a user with no keyboard
+# layouts of their own yet it asks the system's localed for them, over a system bus that this
+# headless session lacks, and stops before its panel: it is given the layout a first session
+# writes (its settings in a key file of the desktop's home).
 launch_cinnamon() {
-    desktop_run cinnamon env XDG_SESSION_TYPE=x11 XDG_CURRENT_DESKTOP=X-Cinnamon cinnamon --replace
+    mkdir -p "$session_dir/desktop-home/.config/glib-2.0/settings"
+    printf "[org/cinnamon/desktop/input-sources]\nsources=[('xkb', 'us')]\n" \
+        >"$session_dir/desktop-home/.config/glib-2.0/settings/keyfile"
+    desktop_run cinnamon env XDG_SESSION_TYPE=x11 XDG_CURRENT_DESKTOP=X-Cinnamon \
+        GSETTINGS_BACKEND=keyfile cinnamon --replace
     await_wm cinnamon || return 1
     wait_for "$deadline_desktop" panel_reserved ||
         { desktop_unavailable="Cinnamon's panel reserved no room"; return 1; }
