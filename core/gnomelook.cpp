@@ -199,6 +199,7 @@ GtkIcons gtkIconsOf(const QString &library, const QString &loaders)
         wanted.emplace_back(file);
     const std::vector<bool> found = holds(library, wanted);
     GtkIcons gtk;
+    gtk.library = library;
     gtk.svg = !found.front() || loadersReadSvg(loaders);
     for (std::size_t i = 0; i < files.size(); ++i)
         if (found[i + 1])

@@ -82,6 +82,7 @@ struct GtkIcons
     // The themes it looks in after the theme and what it inherits, before hicolor: GTK 3's
     // Adwaita and gnome; none in GTK 4.
     QStringList alwaysThemes;
+    QString library; // the GTK library this was read from, which holds its own icons
 };
 
 struct Look

@@ -46,6 +46,11 @@ gnome::GtkIcons installedGtk();
 // read from the library file, or nothing where it holds none of that path.
 std::optional<QByteArray> gtkResource(const QString &library, const QString &path);
 
+// The full-colour icon of this name that a GTK library holds among its own resources, a PNG of
+// 16 pixels (GTK 4 keeps them among its status icons, GTK 3 among its actions); nothing where it
+// holds none.
+std::optional<QByteArray> gtkOwnIcon(const QString &library, const QString &name);
+
 // On GNOME, before the application object is made: windows take GNOME's own display scale, a
 // whole factor. GNOME hands X11 programs its display scale times its text scaling factor as one
 // resolution (Xft.dpi 120 for Large Text at scale 1), which Qt would take as a scale of the whole

@@ -121,4 +121,14 @@ std::optional<QByteArray> gtkResource(const QString &library, const QString &pat
     return found;
 }
 
+std::optional<QByteArray> gtkOwnIcon(const QString &library, const QString &name)
+{
+    for (const char *folder : {"16x16/status", "16x16/actions"})
+        if (auto png = gtkResource(
+                library,
+                QStringLiteral("/org/gtk/libgtk/icons/%1/%2.png").arg(QLatin1String(folder), name)))
+            return png;
+    return std::nullopt;
+}
+
 } // namespace platform

@@ -607,13 +607,8 @@ void TestMessageDialog::alertTakesGtksOwnIcon()
     gtkOwn.iconTheme = QStringLiteral("Gone");
     if (!gtkOwn.gtkIcons.builtIn.contains(QStringLiteral("dialog-warning.png")))
         QSKIP("the GTK installed here holds no full-colour icons of its own");
-    const QString library = platform::installedGtkFiles().library;
-    std::optional<QByteArray> png;
-    for (const char *folder : {"16x16/status", "16x16/actions"})
-        if (!png)
-            png = platform::gtkResource(
-                library, QStringLiteral("/org/gtk/libgtk/icons/%1/dialog-warning.png")
-                             .arg(QLatin1String(folder)));
+    const auto png =
+        platform::gtkOwnIcon(gtkOwn.gtkIcons.library, QStringLiteral("dialog-warning"));
     QVERIFY(png);
     MessageDialog dialog(content(QStringLiteral("text"), mkWarning, TButtonSet{bkOK}), gtkOwn,
                          windows);

@@ -22,6 +22,7 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace widgets {
@@ -234,24 +235,16 @@ private:
 
 // GTK's own full-colour icon of this name, as the installed GTK holds it among its resources: a
 // picture of 16 pixels, which GTK draws as large as the dialog's icon, smoothly. Read once.
-std::optional<QPixmap> gtkOwnIcon(const QString &name)
+std::optional<QPixmap> gtkOwnIcon(const QString &library, const QString &name)
 {
-    static std::map<QString, std::optional<QPixmap>> known;
-    const auto [found, added] = known.try_emplace(name);
+    static std::map<std::pair<QString, QString>, std::optional<QPixmap>> known;
+    const auto [found, added] = known.try_emplace(std::pair(library, name));
     if (!added)
         return found->second;
-    const QString library = platform::installedGtkFiles().library;
-    // GTK 4 keeps them among its status icons, GTK 3 among its actions.
-    for (const char *folder : {"16x16/status", "16x16/actions"}) {
-        const auto png = platform::gtkResource(
-            library,
-            QStringLiteral("/org/gtk/libgtk/icons/%1/%2.png").arg(QLatin1String(folder), name));
-        QPixmap pixmap;
-        if (png && pixmap.loadFromData(*png, "PNG")) {
-            found->second = pixmap;
-            break;
-        }
-    }
+    QPixmap pixmap;
+    if (const auto png = platform::gtkOwnIcon(library, name);
+        png && pixmap.loadFromData(*png, "PNG"))
+        found->second = pixmap;
     return found->second;
 }
 
@@ -265,7 +258,7 @@ QIcon alertIcon(dialogrules::TIcon icon, const gnome::Look &look, const QWidget 
     if (found && !found->builtIn)
         return QIcon::fromTheme(found->name);
     if (found && !found->name.endsWith(QLatin1String("-symbolic"))) {
-        if (const auto own = gtkOwnIcon(found->name)) {
+        if (const auto own = gtkOwnIcon(look.gtkIcons.library, found->name)) {
             const int extent =
                 static_cast<int>(std::lround(look.iconPixels * dialog.devicePixelRatioF()));
             return QIcon(

@@ -161,14 +161,12 @@ bool isFixedStyle(const QStyle *style)
 
 // The look as a style over the one Qt has chosen for this desktop (Breeze on Plasma, Fusion where
 // the desktop names none), or the one the user asked Qt for; made once.
-DesktopStyle *installStyle(QApplication &app)
+void installStyle(QApplication &app)
 {
-    if (auto *style = dynamic_cast<DesktopStyle *>(QApplication::style()))
-        return style;
-    auto *style = new DesktopStyle(QApplication::style()->name());
-    app.setStyle(style);
+    if (dynamic_cast<DesktopStyle *>(QApplication::style()))
+        return;
+    app.setStyle(new DesktopStyle(QApplication::style()->name()));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/plorvik/plorvik.png")));
-    return style;
 }
 
 } // namespace
