@@ -101,6 +101,26 @@ QString withoutMarkers(const QString &label)
     return plain;
 }
 
+QString underscoreMarkers(const QString &label)
+{
+    QString marked;
+    marked.reserve(label.size() + 1);
+    for (qsizetype at = 0; at < label.size(); ++at) {
+        const QChar c = label.at(at);
+        if (c == QLatin1Char('_')) {
+            marked += QStringLiteral("__");
+        } else if (c != QLatin1Char('&')) {
+            marked += c;
+        } else if (++at < label.size()) {
+            if (label.at(at) != QLatin1Char('&'))
+                marked += QLatin1Char('_');
+            marked +=
+                label.at(at) == QLatin1Char('_') ? QStringLiteral("__") : QString(label.at(at));
+        }
+    }
+    return marked;
+}
+
 QChar markedKey(const QString &label)
 {
     for (qsizetype at = 0; at + 1 < label.size(); ++at) {

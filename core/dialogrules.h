@@ -42,6 +42,9 @@ QString buttonLabel(TButtonKind kind);
 QString withoutMarkers(const QString &label);
 QChar markedKey(const QString &label);
 
+// The label as GTK reads a mnemonic: '_' before the key, "__" for an underscore of the label's.
+QString underscoreMarkers(const QString &label);
+
 // The label as read out and copied: without the access key marker.
 QString plainLabel(TButtonKind kind);
 

@@ -23,6 +23,14 @@ bool onDesktop(const QString &name)
     return false;
 }
 
+bool onGtk3Desktop()
+{
+    for (const char *desktop : {"XFCE", "X-Cinnamon", "Cinnamon", "MATE", "Budgie"})
+        if (onDesktop(QLatin1String(desktop)))
+            return true;
+    return false;
+}
+
 namespace {
 
 // The portal answers from memory within a millisecond; longer only if it is stuck, and then
@@ -35,9 +43,10 @@ const QString kSettings = QStringLiteral("org.freedesktop.portal.Settings");
 const QString kInterface = QStringLiteral("org.gnome.desktop.interface");
 const QString kAppearance = QStringLiteral("org.freedesktop.appearance");
 
+// Budgie names itself "Budgie:GNOME", and draws its dialogs with GTK 3.
 bool onGnome()
 {
-    return onDesktop(QStringLiteral("GNOME"));
+    return onDesktop(QStringLiteral("GNOME")) && !onGtk3Desktop();
 }
 
 // One setting into what GNOME says; false if it is none of those plorvik follows.

@@ -17,6 +17,10 @@ namespace platform {
 // Whether XDG_CURRENT_DESKTOP names this desktop among those it lists ("KDE", "GNOME").
 bool onDesktop(const QString &name);
 
+// Whether XDG_CURRENT_DESKTOP names a desktop whose own dialogs are GTK 3's: Xfce, Cinnamon, MATE
+// or Budgie (which names itself "Budgie:GNOME").
+bool onGtk3Desktop();
+
 // What GNOME says of its interface (font, text scaling, icon theme, colour scheme, contrast),
 // where plorvik runs on GNOME and its settings portal answers within a moment; nothing elsewhere.
 // WORKAROUND: Qt's own GNOME theme, in Qt 6.4 and 6.8 (Debian 12 and 13), takes "Sans Serif 9" for

@@ -312,28 +312,39 @@ void TestDialogRules::markers_data()
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("plain");
     QTest::addColumn<QChar>("key");
-    QTest::newRow("first letter") << QStringLiteral("&Yes") << QStringLiteral("Yes") << QChar(u'y');
+    QTest::addColumn<QString>("gtk"); // as GTK marks it
+    QTest::newRow("first letter") << QStringLiteral("&Yes") << QStringLiteral("Yes") << QChar(u'y')
+                                  << QStringLiteral("_Yes");
     QTest::newRow("inside") << QStringLiteral("N&o to All") << QStringLiteral("No to All")
-                            << QChar(u'o');
-    QTest::newRow("none") << QStringLiteral("OK") << QStringLiteral("OK") << QChar();
+                            << QChar(u'o') << QStringLiteral("N_o to All");
+    QTest::newRow("none") << QStringLiteral("OK") << QStringLiteral("OK") << QChar()
+                          << QStringLiteral("OK");
     QTest::newRow("ampersand itself")
-        << QStringLiteral("Tom && Jerry") << QStringLiteral("Tom & Jerry") << QChar();
-    QTest::newRow("ampersand, then a key")
-        << QStringLiteral("&&&Save") << QStringLiteral("&Save") << QChar(u's');
+        << QStringLiteral("Tom && Jerry") << QStringLiteral("Tom & Jerry") << QChar()
+        << QStringLiteral("Tom & Jerry");
+    QTest::newRow("ampersand, then a key") << QStringLiteral("&&&Save") << QStringLiteral("&Save")
+                                           << QChar(u's') << QStringLiteral("&_Save");
     QTest::newRow("the first marker counts")
-        << QStringLiteral("&Abort &Retry") << QStringLiteral("Abort Retry") << QChar(u'a');
-    QTest::newRow("at the end") << QStringLiteral("End&") << QStringLiteral("End") << QChar();
-    QTest::newRow("empty") << QString() << QString() << QChar();
+        << QStringLiteral("&Abort &Retry") << QStringLiteral("Abort Retry") << QChar(u'a')
+        << QStringLiteral("_Abort _Retry");
+    QTest::newRow("at the end") << QStringLiteral("End&") << QStringLiteral("End") << QChar()
+                                << QStringLiteral("End");
+    QTest::newRow("underscores are the label's")
+        << QStringLiteral("a_b &_c") << QStringLiteral("a_b _c") << QChar(u'_')
+        << QStringLiteral("a__b ___c");
+    QTest::newRow("empty") << QString() << QString() << QChar() << QString();
 }
 
-// The one rule for '&' in a label, as Qt's buttons read it.
+// The one rule for '&' in a label, as Qt's buttons read it, and the same label as GTK reads it.
 void TestDialogRules::markers()
 {
     QFETCH(QString, label);
     QFETCH(QString, plain);
     QFETCH(QChar, key);
+    QFETCH(QString, gtk);
     QCOMPARE(dialogrules::withoutMarkers(label), plain);
     QCOMPARE(dialogrules::markedKey(label), key);
+    QCOMPARE(dialogrules::underscoreMarkers(label), gtk);
 }
 
 // Each row: the buttons, the text typed, the button with the focus, and what follows.

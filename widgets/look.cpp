@@ -3,6 +3,7 @@
 
 #include "core/dialogrules.h"
 #include "platform/desktop.h"
+#include "widgets/gtkmessage.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -175,6 +176,8 @@ DesktopLook::DesktopLook(QApplication &app) : QObject(&app)
 {
     installStyle(app);
     m_kde = platform::onDesktop(QStringLiteral("KDE"));
+    if (platform::onGtk3Desktop())
+        m_gtk = GtkLook{platform::onDesktop(QStringLiteral("XFCE"))};
     if (auto said = platform::readGnomeInterface()) {
         const gnome::Adwaita adwaita = platform::installedAdwaita();
         follow(gnome::decide(*said, adwaita));
@@ -188,6 +191,10 @@ DesktopLook::DesktopLook(QApplication &app) : QObject(&app)
 // the first message is made ready after the main window is on the screen.
 MessageLook DesktopLook::message() const
 {
+    // GTK 3 is loaded with the first message; where it cannot start, the message takes the
+    // desktop's Qt style.
+    if (m_gtk && gtkCanDraw())
+        return *m_gtk;
     if (!m_gnome)
         return StyledLook{m_kde};
     if (!m_gtkIcons)

@@ -25,9 +25,17 @@ struct StyledLook
     bool kdeButtonIcons = false;
 };
 
-// How one message is drawn: in the desktop's Qt style, or as GNOME's alert dialog in GNOME's
-// look (gnome::Look).
-using MessageLook = std::variant<StyledLook, gnome::Look>;
+// A message drawn by GTK 3 as the desktop's own message dialog, in the desktop's GTK theme, icon
+// theme and font, on a desktop whose own dialogs are GTK 3's (Xfce, Cinnamon, MATE, Budgie).
+struct GtkLook
+{
+    // As Xfce's own library makes a message, with the kind's icon and the text in bold.
+    bool xfce = false;
+};
+
+// How one message is drawn: in the desktop's Qt style, as GNOME's alert dialog in GNOME's look
+// (gnome::Look), or by GTK 3.
+using MessageLook = std::variant<StyledLook, gnome::Look, GtkLook>;
 
 // The look of every plorvik window, as the desktop says it and while plorvik runs: the desktop's
 // own style, colours and icons as Qt picks them for the desktop (on GNOME, GNOME's colours, font
@@ -47,6 +55,7 @@ private:
     void follow(const gnome::Look &look);
 
     std::optional<gnome::Look> m_gnome;
+    std::optional<GtkLook> m_gtk;
     mutable std::optional<gnome::GtkIcons> m_gtkIcons;
     bool m_kde = false;
 };

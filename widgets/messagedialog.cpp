@@ -3,6 +3,7 @@
 
 #include "platform/windows.h"
 #include "widgets/gnomealert.h"
+#include "widgets/gtkmessage.h"
 #include "widgets/styledmessage.h"
 
 #include <QApplication>
@@ -65,6 +66,7 @@ MessageDialog::MessageDialog(const DialogContent &content, const MessageLook &lo
                 const bool roundCorners = m_windows.drawOwnFrame(this);
                 return layOutAlert(*this, m_message, alert, roundCorners, room);
             },
+            [&](const GtkLook &gtk) { return layOutGtk(*this, m_message, gtk, room); },
         },
         look);
 

@@ -1,0 +1,313 @@
+// SPDX-License-Identifier: MIT
+// The message as GTK 3 draws its own message dialog, in the desktop's GTK theme, icon theme and
+// font, drawn into an image that the Qt dialog shows. The dialog GTK makes is never mapped: its
+// content is moved into an offscreen window named as a message dialog is, so that the theme's
+// rules for message dialogs apply to it.
+#include <gtk/gtk.h>
+
+#include <dlfcn.h>
+
+#include "widgets/gtk3/drawing.h"
+
+#include <QByteArray>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// An offscreen window whose CSS node is a message dialog's.
+GType messageSurfaceType()
+{
+    static const GType type = g_type_register_static_simple(
+        GTK_TYPE_OFFSCREEN_WINDOW, "PlorvikMessageSurface", sizeof(GtkOffscreenWindowClass),
+        [](gpointer klass, gpointer) {
+            gtk_widget_class_set_css_name(GTK_WIDGET_CLASS(klass), "messagedialog");
+        },
+        sizeof(GtkOffscreenWindow), nullptr, GTypeFlags(0));
+    return type;
+}
+
+// Xfce's own library, which adds the kind's icon and sets the text in bold, where it is installed.
+using XfceMessageDialogNew = GtkWidget *(*)(GtkWindow *, const gchar *, const gchar *,
+                                            const gchar *, const gchar *, const gchar *, ...);
+XfceMessageDialogNew xfceMessageDialogNew()
+{
+    static void *const library = dlopen("libxfce4ui-2.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (!library)
+        return nullptr;
+    return reinterpret_cast<XfceMessageDialogNew>(dlsym(library, "xfce_message_dialog_new"));
+}
+
+std::vector<GtkWidget *> widgetsOf(GtkWidget *root, GType type)
+{
+    std::vector<GtkWidget *> found;
+    std::pair<GType, std::vector<GtkWidget *> *> state(type, &found);
+    if (G_TYPE_CHECK_INSTANCE_TYPE(root, type) && gtk_widget_get_visible(root))
+        found.push_back(root);
+    if (GTK_IS_CONTAINER(root))
+        gtk_container_forall(
+            GTK_CONTAINER(root),
+            [](GtkWidget *child, gpointer data) {
+                auto *into = static_cast<std::pair<GType, std::vector<GtkWidget *> *> *>(data);
+                const auto inner = widgetsOf(child, into->first);
+                into->second->insert(into->second->end(), inner.begin(), inner.end());
+            },
+            &state);
+    return found;
+}
+
+class GtkDrawing final : public gtk3::Drawing
+{
+public:
+    explicit GtkDrawing(const gtk3::Message &message);
+    ~GtkDrawing() override;
+    GtkDrawing(const GtkDrawing &) = delete;
+    GtkDrawing &operator=(const GtkDrawing &) = delete;
+
+    const gtk3::Layout &layout() const override { return m_layout; }
+    QImage draw(const gtk3::State &state, double scale) override;
+    void onChanged(std::function<void()> changed) override { m_changed = std::move(changed); }
+
+private:
+    void apply(const gtk3::State &state);
+    QRect rectOf(GtkWidget *widget) const;
+    void measure();
+
+    GtkWidget *m_dialog = nullptr; // made by GTK (or Xfce's library), never shown
+    GtkWidget *m_surface = nullptr;
+    GtkWidget *m_label = nullptr;
+    std::vector<GtkWidget *> m_buttons;
+    gtk3::Layout m_layout;
+    std::function<void()> m_changed;
+    gulong m_damage = 0;
+    int m_focused = -1;
+};
+
+GtkDrawing::GtkDrawing(const gtk3::Message &message)
+{
+    const QByteArray caption = message.caption.toUtf8();
+    const QByteArray text = message.text.toUtf8();
+    const QByteArray icon = message.iconName.toUtf8();
+    if (message.xfce) {
+        if (const auto make = xfceMessageDialogNew()) {
+            // Xfce's library reads its texts as markup: the text is handed to it escaped, and
+            // shown as it stands.
+            gchar *escaped = g_markup_escape_text(text.constData(), text.size());
+            m_dialog =
+                make(nullptr, caption.constData(), icon.isEmpty() ? nullptr : icon.constData(),
+                     escaped, nullptr, static_cast<const gchar *>(nullptr));
+            g_free(escaped);
+        }
+    }
+    if (!m_dialog) {
+        m_dialog = gtk_message_dialog_new(nullptr, GtkDialogFlags(0), GTK_MESSAGE_OTHER,
+                                          GTK_BUTTONS_NONE, "%s", text.constData());
+        gtk_window_set_title(GTK_WINDOW(m_dialog), caption.constData());
+    }
+    g_object_ref_sink(m_dialog);
+    for (int i = 0; i < message.buttons.size(); ++i)
+        m_buttons.push_back(gtk_dialog_add_button(GTK_DIALOG(m_dialog),
+                                                  message.buttons.at(i).toUtf8().constData(), i));
+
+    GtkWidget *content = gtk_bin_get_child(GTK_BIN(m_dialog));
+    GtkWidget *messageArea = nullptr;
+    if (GTK_IS_MESSAGE_DIALOG(m_dialog))
+        messageArea = gtk_message_dialog_get_message_area(GTK_MESSAGE_DIALOG(m_dialog));
+    const auto labels = widgetsOf(messageArea ? messageArea : content, GTK_TYPE_LABEL);
+    if (!labels.empty())
+        m_label = labels.front();
+
+    m_surface = GTK_WIDGET(g_object_new(messageSurfaceType(), nullptr));
+    g_object_ref_sink(m_surface);
+    GtkStyleContext *from = gtk_widget_get_style_context(m_dialog);
+    GtkStyleContext *to = gtk_widget_get_style_context(m_surface);
+    GList *classes = gtk_style_context_list_classes(from);
+    for (GList *each = classes; each; each = each->next)
+        gtk_style_context_add_class(to, static_cast<const char *>(each->data));
+    g_list_free(classes);
+    gtk_container_set_border_width(GTK_CONTAINER(m_surface),
+                                   gtk_container_get_border_width(GTK_CONTAINER(m_dialog)));
+    g_object_ref(content);
+    gtk_container_remove(GTK_CONTAINER(m_dialog), content);
+    gtk_container_add(GTK_CONTAINER(m_surface), content);
+    g_object_unref(content);
+    if (message.defaultButton >= 0 && message.defaultButton < int(m_buttons.size())) {
+        GtkWidget *button = m_buttons.at(std::size_t(message.defaultButton));
+        gtk_widget_set_can_default(button, TRUE);
+        gtk_window_set_default(GTK_WINDOW(m_surface), button);
+    }
+
+    // The text wraps at the width asked for, as GTK counts its width: in the font's characters.
+    if (m_label && message.wrapWidth > 0) {
+        PangoContext *context = gtk_widget_get_pango_context(m_label);
+        PangoFontMetrics *metrics = pango_context_get_metrics(
+            context, pango_context_get_font_description(context), nullptr);
+        const int charWidth =
+            std::max(1, pango_font_metrics_get_approximate_char_width(metrics) / PANGO_SCALE);
+        pango_font_metrics_unref(metrics);
+        const int most = std::max(1, message.wrapWidth / charWidth);
+        if (gtk_label_get_max_width_chars(GTK_LABEL(m_label)) < 0 ||
+            gtk_label_get_max_width_chars(GTK_LABEL(m_label)) > most)
+            gtk_label_set_max_width_chars(GTK_LABEL(m_label), most);
+    }
+
+    if (m_label && !message.textRoom.isEmpty()) {
+        gtk_label_set_text(GTK_LABEL(m_label), "");
+        gtk_widget_set_size_request(m_label, message.textRoom.width(), message.textRoom.height());
+    }
+    // A dialog given a default size (Xfce's are 500 pixels wide) opens at least that large.
+    int defaultWidth = -1, defaultHeight = -1;
+    gtk_window_get_default_size(GTK_WINDOW(m_dialog), &defaultWidth, &defaultHeight);
+    gtk_widget_set_size_request(m_surface, defaultWidth, defaultHeight);
+    gtk_widget_show(m_surface);
+    measure();
+
+    m_damage = g_signal_connect(m_surface, "damage-event",
+                                G_CALLBACK(+[](GtkWidget *, GdkEvent *, gpointer self) -> gboolean {
+                                    auto *drawing = static_cast<GtkDrawing *>(self);
+                                    if (drawing->m_changed)
+                                        drawing->m_changed();
+                                    return FALSE;
+                                }),
+                                this);
+}
+
+GtkDrawing::~GtkDrawing()
+{
+    g_signal_handler_disconnect(m_surface, m_damage);
+    gtk_widget_destroy(m_surface);
+    g_object_unref(m_surface);
+    gtk_widget_destroy(m_dialog);
+    g_object_unref(m_dialog);
+}
+
+QRect GtkDrawing::rectOf(GtkWidget *widget) const
+{
+    GtkAllocation allocation;
+    gtk_widget_get_allocation(widget, &allocation);
+    int x = 0, y = 0;
+    gtk_widget_translate_coordinates(widget, m_surface, 0, 0, &x, &y);
+    return QRect(x, y, allocation.width, allocation.height);
+}
+
+void GtkDrawing::measure()
+{
+    GtkAllocation allocation;
+    gtk_widget_get_allocation(m_surface, &allocation);
+    m_layout.size = QSize(allocation.width, allocation.height);
+    m_layout.buttons.clear();
+    for (GtkWidget *button : m_buttons)
+        m_layout.buttons.push_back(rectOf(button));
+    if (m_label) {
+        m_layout.text = rectOf(m_label);
+        PangoLayout *text = gtk_label_get_layout(GTK_LABEL(m_label));
+        const PangoFontDescription *font =
+            pango_context_get_font_description(pango_layout_get_context(text));
+        m_layout.fontFamily = QString::fromUtf8(pango_font_description_get_family(font));
+        const double size = pango_font_description_get_size(font) / double(PANGO_SCALE);
+        m_layout.fontPixels =
+            pango_font_description_get_size_is_absolute(font)
+                ? size
+                : size * gdk_screen_get_resolution(gdk_screen_get_default()) / 72.0;
+        m_layout.fontWeight = int(pango_font_description_get_weight(font));
+        GdkRGBA colour;
+        gtk_style_context_get_color(gtk_widget_get_style_context(m_label),
+                                    gtk_widget_get_state_flags(m_label), &colour);
+        m_layout.textColour = QColor::fromRgbF(float(colour.red), float(colour.green),
+                                               float(colour.blue), float(colour.alpha));
+    }
+    const auto images = widgetsOf(gtk_bin_get_child(GTK_BIN(m_surface)), GTK_TYPE_IMAGE);
+    m_layout.icon = images.empty() ? QRect() : rectOf(images.front());
+}
+
+void GtkDrawing::apply(const gtk3::State &state)
+{
+    GtkWindow *window = GTK_WINDOW(m_surface);
+    const int focused = state.active ? state.focused : -1;
+    if (focused != m_focused) {
+        // The focused button has the focus as GTK counts it only while its window has the
+        // keyboard's; the window itself is never told, since it is never on the screen.
+        const auto tell = [this](int index, bool in) {
+            if (index < 0 || index >= int(m_buttons.size()))
+                return;
+            GdkEvent *change = gdk_event_new(GDK_FOCUS_CHANGE);
+            change->focus_change.window =
+                GDK_WINDOW(g_object_ref(gtk_widget_get_window(m_surface)));
+            change->focus_change.in = in ? TRUE : FALSE;
+            gtk_widget_send_focus_change(m_buttons.at(std::size_t(index)), change);
+            gdk_event_free(change);
+        };
+        tell(m_focused, false);
+        gtk_window_set_focus(window, focused >= 0 && focused < int(m_buttons.size())
+                                         ? m_buttons.at(std::size_t(focused))
+                                         : nullptr);
+        tell(focused, true);
+        m_focused = focused;
+    }
+    if (state.active)
+        gtk_widget_unset_state_flags(m_surface, GTK_STATE_FLAG_BACKDROP);
+    else
+        gtk_widget_set_state_flags(m_surface, GTK_STATE_FLAG_BACKDROP, FALSE);
+    gtk_window_set_focus_visible(window, state.focusVisible);
+    gtk_window_set_mnemonics_visible(window, state.mnemonicsVisible);
+    for (int i = 0; i < int(m_buttons.size()); ++i) {
+        GtkWidget *button = m_buttons.at(std::size_t(i));
+        const auto set = [button](GtkStateFlags flag, bool on) {
+            if (on)
+                gtk_widget_set_state_flags(button, flag, FALSE);
+            else
+                gtk_widget_unset_state_flags(button, flag);
+        };
+        set(GTK_STATE_FLAG_PRELIGHT, state.hovered == i || state.pressed == i);
+        set(GTK_STATE_FLAG_ACTIVE, state.pressed == i);
+    }
+}
+
+QImage GtkDrawing::draw(const gtk3::State &state, double scale)
+{
+    apply(state);
+    // A change of state may have the theme ask for another size; the dialog keeps its own.
+    gtk_container_check_resize(GTK_CONTAINER(m_surface));
+    const QSize size(int(std::ceil(m_layout.size.width() * scale)),
+                     int(std::ceil(m_layout.size.height() * scale)));
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    cairo_surface_t *surface =
+        cairo_image_surface_create_for_data(image.bits(), CAIRO_FORMAT_ARGB32, image.width(),
+                                            image.height(), int(image.bytesPerLine()));
+    cairo_surface_set_device_scale(surface, scale, scale);
+    cairo_t *cr = cairo_create(surface);
+    gtk_widget_draw(m_surface, cr);
+    cairo_destroy(cr);
+    cairo_surface_finish(surface);
+    cairo_surface_destroy(surface);
+    image.setDevicePixelRatio(scale);
+    return image;
+}
+
+bool start(const char *display)
+{
+    static const bool started = [display] {
+        // On the X server Qt draws on, whatever else the session offers.
+        gdk_set_allowed_backends("x11");
+        if (display && *display)
+            g_setenv("DISPLAY", display, TRUE);
+        return gtk_init_check(nullptr, nullptr) != FALSE;
+    }();
+    return started;
+}
+
+std::unique_ptr<gtk3::Drawing> make(const gtk3::Message &message)
+{
+    return std::make_unique<GtkDrawing>(message);
+}
+
+const gtk3::Module kModule{gtk3::kModuleVersion, start, make};
+
+} // namespace
+
+extern "C" Q_DECL_EXPORT const gtk3::Module *plorvik_gtk3_module()
+{
+    return &kModule;
+}

@@ -1,0 +1,268 @@
+// SPDX-License-Identifier: MIT
+#include "widgets/gtkmessage.h"
+
+#include "widgets/gtk3/drawing.h"
+#include "widgets/look.h"
+#include "widgets/textfit.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLibrary>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+
+#include <memory>
+#include <vector>
+
+namespace widgets {
+
+namespace {
+
+// Loaded once, and kept for as long as plorvik runs: GTK cannot be unloaded.
+const gtk3::Module *gtkModule()
+{
+    static const gtk3::Module *const module = []() -> const gtk3::Module * {
+        const QString path = QCoreApplication::applicationDirPath() +
+                             QStringLiteral("/" PLORVIK_MODULE_PATH "/plorvik-gtk3.so");
+        QLibrary library(path);
+        const auto entry =
+            reinterpret_cast<const gtk3::Module *(*)()>(library.resolve("plorvik_gtk3_module"));
+        if (!entry) {
+            qWarning("plorvik: messages take the desktop's Qt style: %s",
+                     qUtf8Printable(library.errorString()));
+            return nullptr;
+        }
+        const gtk3::Module *found = entry();
+        if (found->version != gtk3::kModuleVersion) {
+            qWarning("plorvik: messages take the desktop's Qt style: %s is of another build",
+                     qUtf8Printable(path));
+            return nullptr;
+        }
+        if (!found->start(qgetenv("DISPLAY").constData())) {
+            qWarning("plorvik: messages take the desktop's Qt style: GTK 3 cannot open the "
+                     "display");
+            return nullptr;
+        }
+        return found;
+    }();
+    return module;
+}
+
+// Draws the dialog as GTK draws it, each button in the state of the Qt button that stands for it;
+// the Qt widgets in it (the buttons, the icon, the text GTK draws) only take input and tell
+// screen readers what they are, and draw nothing themselves.
+class GtkPainting final : public QObject
+{
+public:
+    GtkPainting(QDialog &dialog, std::unique_ptr<gtk3::Drawing> drawing)
+        : QObject(&dialog), m_dialog(dialog), m_drawing(std::move(drawing))
+    {
+        dialog.installEventFilter(this);
+        QPointer<QDialog> guard(&dialog);
+        m_drawing->onChanged([guard] {
+            if (guard)
+                guard->update();
+        });
+    }
+
+    void watch(QPushButton *button)
+    {
+        m_buttons.push_back(button);
+        button->installEventFilter(this);
+    }
+
+    void silence(QWidget *widget)
+    {
+        m_silent.push_back(widget);
+        widget->installEventFilter(this);
+    }
+
+    QImage draw() { return m_drawing->draw(state(), m_dialog.devicePixelRatioF()); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if (watched == &m_dialog) {
+            if (type == QEvent::Paint) {
+                QPainter painter(&m_dialog);
+                painter.drawImage(QPoint(0, 0), draw());
+                return true;
+            }
+            if (type == QEvent::ActivationChange) {
+                if (!m_dialog.isActiveWindow())
+                    m_accessKeysShown = false;
+                m_dialog.update();
+            }
+            return false;
+        }
+        if (type == QEvent::Paint)
+            return true;
+        switch (type) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            followKeys(*static_cast<QKeyEvent *>(event), type == QEvent::KeyPress);
+            m_dialog.update();
+            break;
+        case QEvent::Enter:
+        case QEvent::Leave:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+            m_dialog.update();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    // GTK shows the focus ring once the keyboard moves the focus, and the access keys while Alt
+    // is held.
+    void followKeys(const QKeyEvent &key, bool pressed)
+    {
+        switch (key.key()) {
+        case Qt::Key_Alt:
+            m_accessKeysShown = pressed;
+            break;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+            m_focusShown = m_focusShown || pressed;
+            break;
+        default:
+            break;
+        }
+    }
+
+    gtk3::State state() const
+    {
+        gtk3::State state;
+        for (int i = 0; i < int(m_buttons.size()); ++i) {
+            const QPushButton *button = m_buttons.at(std::size_t(i));
+            if (button->underMouse())
+                state.hovered = i;
+            if (button->isDown())
+                state.pressed = i;
+            if (button->hasFocus())
+                state.focused = i;
+        }
+        state.active = m_dialog.isActiveWindow();
+        state.focusVisible = m_focusShown;
+        state.mnemonicsVisible = m_accessKeysShown;
+        return state;
+    }
+
+    QDialog &m_dialog;
+    std::unique_ptr<gtk3::Drawing> m_drawing;
+    std::vector<QPushButton *> m_buttons;
+    std::vector<QWidget *> m_silent;
+    bool m_focusShown = false;
+    bool m_accessKeysShown = false;
+};
+
+// A text this long may not fit the screen: GTK is first asked for its font alone, so that a text
+// of megabytes is never laid out whole.
+bool mayBeTooLong(const QString &text)
+{
+    return text.size() > 4000 || text.count(QLatin1Char('\n')) > 60;
+}
+
+} // namespace
+
+bool gtkCanDraw()
+{
+    return gtkModule() != nullptr;
+}
+
+MessageFace layOutGtk(QDialog &dialog, const dialogrules::TShownMessage &message,
+                      const GtkLook &look, QSize room)
+{
+    gtk3::Message request;
+    request.caption = message.caption;
+    request.text = message.text;
+    // Only Xfce's own messages show the kind's icon; GTK's own message dialog shows none.
+    if (look.xfce && message.icon)
+        request.iconName = dialogrules::iconName(*message.icon);
+    for (const dialogrules::TShownButton &shown : message.buttons) {
+        if (shown.kind == message.defaultButton)
+            request.defaultButton = int(request.buttons.size());
+        request.buttons << dialogrules::underscoreMarkers(shown.label);
+    }
+    request.wrapWidth = room.width();
+    request.xfce = look.xfce;
+
+    const gtk3::Module &module = *gtkModule();
+    std::unique_ptr<gtk3::Drawing> drawing;
+    if (mayBeTooLong(message.text)) {
+        gtk3::Message probe = request;
+        probe.text.clear();
+        const auto empty = module.make(probe);
+        const gtk3::Layout &around = empty->layout();
+        const QFont font =
+            weighted(fontOfPixels(around.fontFamily, around.fontPixels), around.fontWeight);
+        const int besides = around.size.height() - around.text.height();
+        const QSize textRoom(room.width(), std::max(1, room.height() - besides));
+        if (!fitText(message.text, font, textRoom)) {
+            request.textRoom = textRoom;
+            drawing = module.make(request);
+        }
+    }
+    if (!drawing)
+        drawing = module.make(request);
+    const gtk3::Layout layout = drawing->layout();
+
+    auto *painting = new GtkPainting(dialog, std::move(drawing));
+    dialog.setFixedSize(layout.size);
+
+    MessageFace face;
+    const QFont font =
+        weighted(fontOfPixels(layout.fontFamily, layout.fontPixels), layout.fontWeight);
+    face.text = makeMessageText(&dialog, message.text, font);
+    QPalette palette = face.text->palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        palette.setColor(group, QPalette::Text, layout.textColour);
+    face.text->setPalette(palette);
+    face.text->setGeometry(layout.text);
+    if (request.textRoom.isEmpty()) {
+        face.text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        painting->silence(face.text->viewport());
+    } else {
+        face.text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    }
+
+    for (std::size_t i = 0; i < message.buttons.size(); ++i) {
+        const dialogrules::TShownButton &shown = message.buttons.at(i);
+        auto *button = new QPushButton(shown.label, &dialog);
+        button->setGeometry(layout.buttons.at(i));
+        painting->watch(button);
+        face.buttons.at(shown.kind) = button;
+    }
+
+    if (!layout.icon.isEmpty()) {
+        auto *icon = new QLabel(&dialog);
+        icon->setObjectName(QStringLiteral("icon"));
+        const QImage whole = painting->draw();
+        const qreal scale = whole.devicePixelRatio();
+        QImage part = whole.copy(
+            QRectF(QPointF(layout.icon.topLeft()) * scale, QSizeF(layout.icon.size()) * scale)
+                .toRect());
+        part.setDevicePixelRatio(scale);
+        icon->setPixmap(QPixmap::fromImage(part));
+        icon->setGeometry(layout.icon);
+        painting->silence(icon);
+    }
+    return face;
+}
+
+} // namespace widgets
