@@ -33,6 +33,9 @@ test_packages=(
     cinnamon
     # Budgie's window manager (Debian 12 and 13; Budgie 10.10, Debian testing's, runs on Wayland)
     budgie-core
+    # the settings daemons of Xfce and MATE, whose XSETTINGS hand GTK the desktop's theme, icon
+    # theme and font, and Xfce's own library, whose message dialogs are Xfce's own messages
+    xfce4-settings mate-settings-daemon libxfce4ui-2-0
     # LXQt's panel, beside xfwm4 as Debian's LXQt session runs it
     lxqt-panel
     # enlightenment, with its shelf
@@ -83,7 +86,11 @@ if [ "$(. /etc/os-release && echo "${VERSION_ID:-}")" != 12 ]; then
         kscreen qt6-wayland
         # labwc (Raspberry Pi OS's desktop) through XWayland, its outputs sized by wlr-randr;
         # Debian 12 has no labwc
-        labwc wlr-randr)
+        labwc wlr-randr
+        # the GTK themes, icon themes and fonts of Xfce (Adwaita, Greybird, Tango, DejaVu),
+        # MATE (Menta, BlackMATE) and Budgie (Arc, Papirus, Noto)
+        greybird-gtk-theme tango-icon-theme fonts-dejavu-core mate-themes arc-theme
+        papirus-icon-theme)
 fi
 # The benchmark's peers, installed where the release has them (Debian testing has no gxmessage);
 # the benchmark reports the others as absent.

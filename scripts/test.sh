@@ -14,6 +14,8 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 status=0
 scripts/build.sh build -DBUILD_TESTING=ON -DPLORVIK_WERROR=ON
 (cd build && ctest --output-on-failure --timeout 300 -j2) || status=1
+# The look cases compare pictures, which a sanitizer does not change: they run in the plain build
+# alone.
 scripts/build.sh build-sanitize -DBUILD_TESTING=ON -DPLORVIK_SANITIZE=ON -DPLORVIK_WERROR=ON
-(cd build-sanitize && ctest --output-on-failure --timeout 600 -j2) || status=1
+(cd build-sanitize && ctest --output-on-failure --timeout 600 -j2 -LE '^look$') || status=1
 exit $status
