@@ -4,6 +4,7 @@
 #include "platform/windows.h"
 #include "support/lookup.h"
 #include "support/modal.h"
+#include "widgets/gtkmessage.h"
 #include "widgets/look.h"
 #include "widgets/messagedialog.h"
 
@@ -63,23 +64,35 @@ private slots:
     void alertLayout();
     void alertText_data();
     void alertText();
-    void alertFocusRingAndAccessKeys();
     void alertTakesGtksOwnIcon();
+    // On the looks GTK's toolkits draw: GNOME's alert, and GTK 3's own.
+    void focusRingAndAccessKeys();
+    // On GTK 3's look only.
+    void gtkDrawsItsOwnMessage_data();
+    void gtkDrawsItsOwnMessage();
 
 private:
     // On GNOME's look, the alert's.
     const gnome::Look *alert() const { return std::get_if<gnome::Look>(&look); }
+    // On GTK 3's look, its own.
+    const widgets::GtkLook *gtk() const { return std::get_if<widgets::GtkLook>(&look); }
 
     platform::Windows windows;
     widgets::MessageLook look = widgets::StyledLook{};
 };
 
 // Built a second time as tst_messagedialog_gnome, where every case runs on GNOME's look: the
-// message drawn as its alert dialog keeps every behaviour of the message.
+// message drawn as its alert dialog keeps every behaviour of the message; and a third time as
+// tst_messagedialog_gtk, on GTK 3's look as Xfce's own library makes a message (with the kind's
+// icon), on an X server GTK draws for.
 void TestMessageDialog::initTestCase()
 {
 #ifdef PLORVIK_GNOME_LOOK
     look = gnome::decide({QStringLiteral("Cantarell 11"), QStringLiteral("Adwaita"), 0});
+#endif
+#ifdef PLORVIK_GTK_LOOK
+    QVERIFY2(widgets::gtkCanDraw(), "GTK 3 cannot draw here");
+    look = widgets::GtkLook{true};
 #endif
 }
 
@@ -356,6 +369,8 @@ void TestMessageDialog::textIsPlain()
 // palette gives a text view's text another (LXQt's dark theme: a greyer one).
 void TestMessageDialog::textInWindowTextColour()
 {
+    if (gtk())
+        QSKIP("GTK draws the text in its theme's colour");
     const QPalette desktop = QApplication::palette();
     QPalette palette = desktop;
     palette.setColor(QPalette::Text, QColor(0xb8, 0xb8, 0xb8));
@@ -391,15 +406,18 @@ void TestMessageDialog::wrapsAtHalfTheScreen()
     dialog.exec();
 }
 
-// A short text keeps the dialog small.
+// A short text keeps the dialog small: no wider than half the screen, or than the desktop's own
+// dialog is at the least (Xfce's are 500 pixels wide, more than half of this 800-pixel screen).
 void TestMessageDialog::shortTextStaysSmall()
 {
     const int half = QGuiApplication::primaryScreen()->availableGeometry().width() / 2;
     MessageDialog small(content(QStringLiteral("hi"), mkInformation, TButtonSet{bkOK}), look,
                         windows);
     small.show();
-    QVERIFY(small.width() < half);
-    QVERIFY(!found<QPlainTextEdit>(small)->verticalScrollBar()->isVisible());
+    const auto *text = found<QPlainTextEdit>(small);
+    QVERIFY(text->width() < half / 4);
+    QVERIFY(small.width() < (gtk() && gtk()->xfce ? 501 : half));
+    QVERIFY(!text->verticalScrollBar()->isVisible());
 }
 
 void TestMessageDialog::hugeTextFitsTheScreen_data()
@@ -505,8 +523,8 @@ void TestMessageDialog::textBesideTheIcon_data()
 
 void TestMessageDialog::textBesideTheIcon()
 {
-    if (alert())
-        QSKIP("the desktop's layout, not GNOME's alert");
+    if (alert() || gtk())
+        QSKIP("the desktop's Qt layout, not GNOME's alert or GTK's");
     QFETCH(QString, text);
     QFETCH(bool, lower);
     MessageDialog dialog(content(text, mkWarning, TButtonSet{bkOK}), look, windows);
@@ -570,31 +588,6 @@ void TestMessageDialog::alertText()
 
 // GTK shows the focus ring only once the keyboard has moved the focus, and the access keys only
 // while Alt is held.
-void TestMessageDialog::alertFocusRingAndAccessKeys()
-{
-    if (!alert())
-        QSKIP("GNOME's alert dialog only");
-    MessageDialog dialog(content(QStringLiteral("text"), mkConfirmation, TButtonSet{bkYes, bkNo}),
-                         look, windows);
-    const auto closing = onNextDialog([](QDialog *shown) {
-        QPushButton *yes = found<QPushButton>(*shown, QStringLiteral("buttonYes"));
-        QPushButton *no = found<QPushButton>(*shown, QStringLiteral("buttonNo"));
-        QVERIFY(yes->hasFocus());
-        const QImage yesAtRest = yes->grab().toImage();
-        const QImage noAtRest = no->grab().toImage();
-        QTest::keyClick(yes, Qt::Key_Tab);
-        QVERIFY(no->hasFocus());
-        QVERIFY(no->grab().toImage() != noAtRest); // the ring
-        QCOMPARE(yes->grab().toImage(), yesAtRest);
-        QTest::keyPress(no, Qt::Key_Alt, Qt::AltModifier);
-        const QImage withKeys = yes->grab().toImage();
-        QVERIFY(withKeys != yesAtRest); // "Yes" underlined
-        QTest::keyRelease(no, Qt::Key_Alt);
-        QCOMPARE(yes->grab().toImage(), yesAtRest);
-    });
-    dialog.exec();
-}
-
 // Where GTK takes its own full-colour icon (one that reads no SVG, under a theme that has no
 // other), the alert shows GTK's, read from the installed GTK, as large as its icon.
 void TestMessageDialog::alertTakesGtksOwnIcon()
@@ -620,6 +613,83 @@ void TestMessageDialog::alertTakesGtksOwnIcon()
                                 .toImage();
     QCOMPARE(shown.convertToFormat(QImage::Format_ARGB32),
              expected.convertToFormat(QImage::Format_ARGB32));
+}
+
+// GTK shows the focus ring once the keyboard moves the focus, and underlines the access keys
+// while Alt is held; GTK 3 also shows the button under the pointer.
+void TestMessageDialog::focusRingAndAccessKeys()
+{
+    if (!alert() && !gtk())
+        QSKIP("the looks GTK's toolkits draw");
+    MessageDialog dialog(content(QStringLiteral("text"), mkConfirmation, TButtonSet{bkYes, bkNo}),
+                         look, windows);
+    const auto closing = onNextDialog([this](QDialog *shown) {
+        QPushButton *yes = found<QPushButton>(*shown, QStringLiteral("buttonYes"));
+        QPushButton *no = found<QPushButton>(*shown, QStringLiteral("buttonNo"));
+        const auto picture = [shown](const QWidget *button) {
+            return shown->grab(button->geometry()).toImage();
+        };
+        QVERIFY(yes->hasFocus());
+        const QImage yesAtRest = picture(yes);
+        const QImage noAtRest = picture(no);
+        QTest::keyClick(yes, Qt::Key_Tab);
+        QVERIFY(no->hasFocus());
+        QVERIFY(picture(no) != noAtRest); // the ring
+        QCOMPARE(picture(yes), yesAtRest);
+        QTest::keyPress(no, Qt::Key_Alt, Qt::AltModifier);
+        QVERIFY(picture(yes) != yesAtRest); // "Yes" underlined
+        QTest::keyRelease(no, Qt::Key_Alt);
+        QCOMPARE(picture(yes), yesAtRest);
+        if (gtk()) {
+            QTest::mouseMove(yes);
+            QTRY_VERIFY(yes->underMouse());
+            QTRY_VERIFY(picture(yes) != yesAtRest);
+        }
+    });
+    dialog.exec();
+}
+
+// GTK lays the message out and draws it: the Qt buttons stand where GTK draws its own, all of
+// one width in a row, and the text and the icon (Xfce's messages only) where GTK draws them.
+void TestMessageDialog::gtkDrawsItsOwnMessage_data()
+{
+    QTest::addColumn<bool>("xfce");
+    QTest::newRow("GTK's own message dialog") << false;
+    QTest::newRow("Xfce's") << true;
+}
+
+void TestMessageDialog::gtkDrawsItsOwnMessage()
+{
+    if (!gtk())
+        QSKIP("GTK 3's look only");
+    QFETCH(bool, xfce);
+    MessageDialog dialog(
+        content(QStringLiteral("Do it?"), mkWarning, TButtonSet{bkYes, bkNo, bkHelp}),
+        widgets::GtkLook{xfce}, windows);
+    const auto closing = onNextDialog([&](QDialog *shown) {
+        const QList<QPushButton *> buttons = shownButtons(*shown);
+        QCOMPARE(buttons.size(), 3);
+        for (const QPushButton *button : buttons) {
+            QCOMPARE(button->width(), buttons.first()->width());
+            QCOMPARE(button->y(), buttons.first()->y());
+        }
+        const QImage whole = shown->grab().toImage();
+        const QColor background = whole.pixelColor(2, 2);
+        const auto inked = [&](QRect area) {
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x)
+                    if (whole.pixelColor(x, y) != background)
+                        return true;
+            return false;
+        };
+        QVERIFY(inked(found<QPlainTextEdit>(*shown, QStringLiteral("text"))->geometry()));
+        const auto *icon = shown->findChild<QLabel *>(QStringLiteral("icon"));
+        QCOMPARE(icon != nullptr, xfce);
+        if (icon)
+            QVERIFY(inked(icon->geometry()));
+        pressKey(shown, Qt::Key_Escape);
+    });
+    QCOMPARE(dialog.exec(), dialogrules::modalResult(bkNo));
 }
 
 QTEST_MAIN(TestMessageDialog)

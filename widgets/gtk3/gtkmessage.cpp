@@ -43,7 +43,7 @@ std::vector<GtkWidget *> widgetsOf(GtkWidget *root, GType type)
 {
     std::vector<GtkWidget *> found;
     std::pair<GType, std::vector<GtkWidget *> *> state(type, &found);
-    if (G_TYPE_CHECK_INSTANCE_TYPE(root, type) && gtk_widget_get_visible(root))
+    if (G_TYPE_CHECK_INSTANCE_TYPE(root, type))
         found.push_back(root);
     if (GTK_IS_CONTAINER(root))
         gtk_container_forall(
@@ -87,7 +87,8 @@ private:
 GtkDrawing::GtkDrawing(const gtk3::Message &message)
 {
     const QByteArray caption = message.caption.toUtf8();
-    const QByteArray text = message.text.toUtf8();
+    // A text left to the caller is never laid out here: it may be megabytes long.
+    const QByteArray text = message.textRoom.isEmpty() ? message.text.toUtf8() : QByteArray();
     const QByteArray icon = message.iconName.toUtf8();
     if (message.xfce) {
         if (const auto make = xfceMessageDialogNew()) {
@@ -111,11 +112,22 @@ GtkDrawing::GtkDrawing(const gtk3::Message &message)
                                                   message.buttons.at(i).toUtf8().constData(), i));
 
     GtkWidget *content = gtk_bin_get_child(GTK_BIN(m_dialog));
-    GtkWidget *messageArea = nullptr;
-    if (GTK_IS_MESSAGE_DIALOG(m_dialog))
-        messageArea = gtk_message_dialog_get_message_area(GTK_MESSAGE_DIALOG(m_dialog));
-    const auto labels = widgetsOf(messageArea ? messageArea : content, GTK_TYPE_LABEL);
-    if (!labels.empty())
+    // Xfce's library shows a missing icon's picture for a message of no kind: it shows none.
+    if (message.iconName.isEmpty())
+        for (GtkWidget *image : widgetsOf(content, GTK_TYPE_IMAGE))
+            if (!gtk_widget_get_ancestor(image, GTK_TYPE_BUTTON))
+                gtk_widget_hide(image);
+    // The label that shows the text (Xfce's library sets it as markup: its text is the same).
+    std::vector<GtkWidget *> labels;
+    for (GtkWidget *label : widgetsOf(content, GTK_TYPE_LABEL))
+        if (!gtk_widget_get_ancestor(label, GTK_TYPE_BUTTON))
+            labels.push_back(label);
+    for (GtkWidget *label : labels)
+        if (text == gtk_label_get_text(GTK_LABEL(label))) {
+            m_label = label;
+            break;
+        }
+    if (!m_label && !labels.empty())
         m_label = labels.front();
 
     m_surface = GTK_WIDGET(g_object_new(messageSurfaceType(), nullptr));
@@ -138,8 +150,11 @@ GtkDrawing::GtkDrawing(const gtk3::Message &message)
         gtk_window_set_default(GTK_WINDOW(m_surface), button);
     }
 
-    // The text wraps at the width asked for, as GTK counts its width: in the font's characters.
+    // The text wraps at the width asked for, as GTK counts its width: in the font's characters; a
+    // word longer than that anywhere. (Xfce's library would not wrap it at all.)
     if (m_label && message.wrapWidth > 0) {
+        gtk_label_set_line_wrap(GTK_LABEL(m_label), TRUE);
+        gtk_label_set_line_wrap_mode(GTK_LABEL(m_label), PANGO_WRAP_WORD_CHAR);
         PangoContext *context = gtk_widget_get_pango_context(m_label);
         PangoFontMetrics *metrics = pango_context_get_metrics(
             context, pango_context_get_font_description(context), nullptr);
@@ -162,6 +177,19 @@ GtkDrawing::GtkDrawing(const gtk3::Message &message)
     gtk_widget_set_size_request(m_surface, defaultWidth, defaultHeight);
     gtk_widget_show(m_surface);
     measure();
+    // The buttons share the row equally, as GTK gives them room; where the row does not divide
+    // evenly, GTK gives the first ones a pixel more, and a message's buttons are all of one width:
+    // the dialog grows by the pixel or two that makes them so.
+    const auto oneWidth = [this] {
+        return std::all_of(m_layout.buttons.begin(), m_layout.buttons.end(), [this](QRect b) {
+            return b.width() == m_layout.buttons.front().width();
+        });
+    };
+    for (std::size_t grown = 1; !oneWidth() && grown < m_buttons.size(); ++grown) {
+        gtk_widget_set_size_request(m_surface, m_layout.size.width() + 1, defaultHeight);
+        gtk_container_check_resize(GTK_CONTAINER(m_surface));
+        measure();
+    }
 
     m_damage = g_signal_connect(m_surface, "damage-event",
                                 G_CALLBACK(+[](GtkWidget *, GdkEvent *, gpointer self) -> gboolean {
@@ -217,8 +245,13 @@ void GtkDrawing::measure()
         m_layout.textColour = QColor::fromRgbF(float(colour.red), float(colour.green),
                                                float(colour.blue), float(colour.alpha));
     }
-    const auto images = widgetsOf(gtk_bin_get_child(GTK_BIN(m_surface)), GTK_TYPE_IMAGE);
-    m_layout.icon = images.empty() ? QRect() : rectOf(images.front());
+    m_layout.icon = QRect();
+    for (GtkWidget *image : widgetsOf(gtk_bin_get_child(GTK_BIN(m_surface)), GTK_TYPE_IMAGE))
+        if (gtk_image_get_storage_type(GTK_IMAGE(image)) != GTK_IMAGE_EMPTY &&
+            gtk_widget_get_mapped(image)) {
+            m_layout.icon = rectOf(image);
+            break;
+        }
 }
 
 void GtkDrawing::apply(const gtk3::State &state)
