@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 
 #include <memory>
 #include <vector>
@@ -59,8 +60,9 @@ const gtk3::Module *gtkModule()
 class GtkPainting final : public QObject
 {
 public:
-    GtkPainting(QDialog &dialog, std::unique_ptr<gtk3::Drawing> drawing)
-        : QObject(&dialog), m_dialog(dialog), m_drawing(std::move(drawing))
+    GtkPainting(QDialog &dialog, std::unique_ptr<gtk3::Drawing> drawing, bool drawnWhole)
+        : QObject(&dialog), m_dialog(dialog), m_drawing(std::move(drawing)),
+          m_drawnWhole(drawnWhole)
     {
         dialog.installEventFilter(this);
         QPointer<QDialog> guard(&dialog);
@@ -107,7 +109,7 @@ protected:
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
             followKeys(*static_cast<QKeyEvent *>(event), type == QEvent::KeyPress);
-            m_dialog.update();
+            changed();
             break;
         case QEvent::Enter:
         case QEvent::Leave:
@@ -115,7 +117,7 @@ protected:
         case QEvent::MouseButtonRelease:
         case QEvent::FocusIn:
         case QEvent::FocusOut:
-            m_dialog.update();
+            changed();
             break;
         default:
             break;
@@ -124,6 +126,17 @@ protected:
     }
 
 private:
+    // A dialog GTK draws whole tells of no drawing of its own: the transitions of its theme's
+    // (a button fading to its hovered colour) end within this time, and it is drawn again then.
+    static constexpr int kTransitionMs = 300;
+
+    void changed()
+    {
+        m_dialog.update();
+        if (m_drawnWhole)
+            QTimer::singleShot(kTransitionMs, &m_dialog, [this] { m_dialog.update(); });
+    }
+
     // GTK shows the focus ring once the keyboard moves the focus, and the access keys while Alt
     // is held.
     void followKeys(const QKeyEvent &key, bool pressed)
@@ -165,6 +178,7 @@ private:
 
     QDialog &m_dialog;
     std::unique_ptr<gtk3::Drawing> m_drawing;
+    bool m_drawnWhole;
     std::vector<QPushButton *> m_buttons;
     std::vector<QWidget *> m_silent;
     bool m_focusShown = false;
@@ -183,6 +197,11 @@ bool mayBeTooLong(const QString &text)
 bool gtkCanDraw()
 {
     return gtkModule() != nullptr;
+}
+
+bool gtkDialogsDrawTheirFrame()
+{
+    return gtkModule()->dialogsDrawTheirFrame();
 }
 
 MessageFace layOutGtk(QDialog &dialog, const dialogrules::TShownMessage &message,
@@ -222,7 +241,7 @@ MessageFace layOutGtk(QDialog &dialog, const dialogrules::TShownMessage &message
         drawing = module.make(request);
     const gtk3::Layout layout = drawing->layout();
 
-    auto *painting = new GtkPainting(dialog, std::move(drawing));
+    auto *painting = new GtkPainting(dialog, std::move(drawing), look.ownFrame);
     dialog.setFixedSize(layout.size);
 
     MessageFace face;

@@ -194,7 +194,7 @@ MessageLook DesktopLook::message() const
     // GTK 3 is loaded with the first message; where it cannot start, the message takes the
     // desktop's Qt style.
     if (m_gtk && gtkCanDraw())
-        return *m_gtk;
+        return GtkLook{m_gtk->xfce, gtkDialogsDrawTheirFrame()};
     if (!m_gnome)
         return StyledLook{m_kde};
     if (!m_gtkIcons)

@@ -31,6 +31,9 @@ struct GtkLook
 {
     // As Xfce's own library makes a message, with the kind's icon and the text in bold.
     bool xfce = false;
+    // The dialog draws its own frame and title bar, as the desktop has GTK's dialogs do
+    // (Budgie): the window manager draws none.
+    bool ownFrame = false;
 };
 
 // How one message is drawn: in the desktop's Qt style, as GNOME's alert dialog in GNOME's look

@@ -66,7 +66,11 @@ MessageDialog::MessageDialog(const DialogContent &content, const MessageLook &lo
                 const bool roundCorners = m_windows.drawOwnFrame(this);
                 return layOutAlert(*this, m_message, alert, roundCorners, room);
             },
-            [&](const GtkLook &gtk) { return layOutGtk(*this, m_message, gtk, room); },
+            [&](const GtkLook &gtk) {
+                if (gtk.ownFrame)
+                    m_windows.drawOwnFrame(this);
+                return layOutGtk(*this, m_message, gtk, room);
+            },
         },
         look);
 

@@ -78,6 +78,10 @@ struct Module
     int version;
     // Opens GTK on the display Qt uses; false where it cannot.
     bool (*start)(const char *display);
+    // Whether the desktop has dialogs draw their own frame and title bar (GTK's
+    // gtk-dialogs-use-header, which Budgie's settings daemon sets): then the window manager
+    // is to draw none.
+    bool (*dialogsDrawTheirFrame)();
     std::unique_ptr<Drawing> (*make)(const Message &message);
 };
 

@@ -72,6 +72,7 @@ public:
 private:
     void apply(const gtk3::State &state);
     QRect rectOf(GtkWidget *widget) const;
+    void resize();
     void measure();
 
     GtkWidget *m_dialog = nullptr; // made by GTK (or Xfce's library), never shown
@@ -82,6 +83,7 @@ private:
     std::function<void()> m_changed;
     gulong m_damage = 0;
     int m_focused = -1;
+    bool m_clientSide = false; // the dialog draws its own frame and title bar
 };
 
 GtkDrawing::GtkDrawing(const gtk3::Message &message)
@@ -130,20 +132,40 @@ GtkDrawing::GtkDrawing(const gtk3::Message &message)
     if (!m_label && !labels.empty())
         m_label = labels.front();
 
-    m_surface = GTK_WIDGET(g_object_new(messageSurfaceType(), nullptr));
-    g_object_ref_sink(m_surface);
-    GtkStyleContext *from = gtk_widget_get_style_context(m_dialog);
-    GtkStyleContext *to = gtk_widget_get_style_context(m_surface);
-    GList *classes = gtk_style_context_list_classes(from);
-    for (GList *each = classes; each; each = each->next)
-        gtk_style_context_add_class(to, static_cast<const char *>(each->data));
-    g_list_free(classes);
-    gtk_container_set_border_width(GTK_CONTAINER(m_surface),
-                                   gtk_container_get_border_width(GTK_CONTAINER(m_dialog)));
-    g_object_ref(content);
-    gtk_container_remove(GTK_CONTAINER(m_dialog), content);
-    gtk_container_add(GTK_CONTAINER(m_surface), content);
-    g_object_unref(content);
+    m_clientSide = gtk_window_get_titlebar(GTK_WINDOW(m_dialog)) != nullptr;
+    if (m_clientSide) {
+        // Where the desktop has dialogs draw their own title bar (Budgie's does), GTK draws the
+        // dialog whole, its edge and title included: realised, so that it takes its client-side
+        // frame, and marked shown without being mapped, so that GTK draws it here alone.
+        m_surface = GTK_WIDGET(g_object_ref(m_dialog));
+        gtk_widget_realize(m_dialog);
+        GTK_WIDGET_CLASS(g_type_class_peek(GTK_TYPE_WIDGET))->show(m_dialog);
+        gtk_widget_set_mapped(m_dialog, TRUE);
+        gtk_container_forall(
+            GTK_CONTAINER(m_dialog),
+            [](GtkWidget *child, gpointer) {
+                if (gtk_widget_get_visible(child))
+                    gtk_widget_map(child);
+            },
+            nullptr);
+    } else {
+        // Else its content is drawn in an offscreen window of a message dialog's name, as the
+        // window manager frames it.
+        m_surface = GTK_WIDGET(g_object_new(messageSurfaceType(), nullptr));
+        g_object_ref_sink(m_surface);
+        GtkStyleContext *from = gtk_widget_get_style_context(m_dialog);
+        GtkStyleContext *to = gtk_widget_get_style_context(m_surface);
+        GList *classes = gtk_style_context_list_classes(from);
+        for (GList *each = classes; each; each = each->next)
+            gtk_style_context_add_class(to, static_cast<const char *>(each->data));
+        g_list_free(classes);
+        gtk_container_set_border_width(GTK_CONTAINER(m_surface),
+                                       gtk_container_get_border_width(GTK_CONTAINER(m_dialog)));
+        g_object_ref(content);
+        gtk_container_remove(GTK_CONTAINER(m_dialog), content);
+        gtk_container_add(GTK_CONTAINER(m_surface), content);
+        g_object_unref(content);
+    }
     if (message.defaultButton >= 0 && message.defaultButton < int(m_buttons.size())) {
         GtkWidget *button = m_buttons.at(std::size_t(message.defaultButton));
         gtk_widget_set_can_default(button, TRUE);
@@ -175,8 +197,9 @@ GtkDrawing::GtkDrawing(const gtk3::Message &message)
     int defaultWidth = -1, defaultHeight = -1;
     gtk_window_get_default_size(GTK_WINDOW(m_dialog), &defaultWidth, &defaultHeight);
     gtk_widget_set_size_request(m_surface, defaultWidth, defaultHeight);
-    gtk_widget_show(m_surface);
-    measure();
+    if (!m_clientSide)
+        gtk_widget_show(m_surface);
+    resize();
     // The buttons share the row equally, as GTK gives them room; where the row does not divide
     // evenly, GTK gives the first ones a pixel more, and a message's buttons are all of one width:
     // the dialog grows by the pixel or two that makes them so.
@@ -187,24 +210,27 @@ GtkDrawing::GtkDrawing(const gtk3::Message &message)
     };
     for (std::size_t grown = 1; !oneWidth() && grown < m_buttons.size(); ++grown) {
         gtk_widget_set_size_request(m_surface, m_layout.size.width() + 1, defaultHeight);
-        gtk_container_check_resize(GTK_CONTAINER(m_surface));
-        measure();
+        resize();
     }
 
-    m_damage = g_signal_connect(m_surface, "damage-event",
-                                G_CALLBACK(+[](GtkWidget *, GdkEvent *, gpointer self) -> gboolean {
-                                    auto *drawing = static_cast<GtkDrawing *>(self);
-                                    if (drawing->m_changed)
-                                        drawing->m_changed();
-                                    return FALSE;
-                                }),
-                                this);
+    if (!m_clientSide)
+        m_damage =
+            g_signal_connect(m_surface, "damage-event",
+                             G_CALLBACK(+[](GtkWidget *, GdkEvent *, gpointer self) -> gboolean {
+                                 auto *drawing = static_cast<GtkDrawing *>(self);
+                                 if (drawing->m_changed)
+                                     drawing->m_changed();
+                                 return FALSE;
+                             }),
+                             this);
 }
 
 GtkDrawing::~GtkDrawing()
 {
-    g_signal_handler_disconnect(m_surface, m_damage);
-    gtk_widget_destroy(m_surface);
+    if (m_damage)
+        g_signal_handler_disconnect(m_surface, m_damage);
+    if (!m_clientSide)
+        gtk_widget_destroy(m_surface);
     g_object_unref(m_surface);
     gtk_widget_destroy(m_dialog);
     g_object_unref(m_dialog);
@@ -217,6 +243,20 @@ QRect GtkDrawing::rectOf(GtkWidget *widget) const
     int x = 0, y = 0;
     gtk_widget_translate_coordinates(widget, m_surface, 0, 0, &x, &y);
     return QRect(x, y, allocation.width, allocation.height);
+}
+
+// Lays the dialog out at the size GTK asks for it, and measures where its parts went.
+void GtkDrawing::resize()
+{
+    if (m_clientSide) {
+        GtkRequisition natural;
+        gtk_widget_get_preferred_size(m_surface, nullptr, &natural);
+        GtkAllocation allocation{0, 0, natural.width, natural.height};
+        gtk_widget_size_allocate(m_surface, &allocation);
+    } else {
+        gtk_container_check_resize(GTK_CONTAINER(m_surface));
+    }
+    measure();
 }
 
 void GtkDrawing::measure()
@@ -301,7 +341,7 @@ QImage GtkDrawing::draw(const gtk3::State &state, double scale)
 {
     apply(state);
     // A change of state may have the theme ask for another size; the dialog keeps its own.
-    gtk_container_check_resize(GTK_CONTAINER(m_surface));
+    resize();
     const QSize size(int(std::ceil(m_layout.size.width() * scale)),
                      int(std::ceil(m_layout.size.height() * scale)));
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
@@ -331,12 +371,19 @@ bool start(const char *display)
     return started;
 }
 
+bool dialogsDrawTheirFrame()
+{
+    gboolean header = FALSE;
+    g_object_get(gtk_settings_get_default(), "gtk-dialogs-use-header", &header, nullptr);
+    return header != FALSE;
+}
+
 std::unique_ptr<gtk3::Drawing> make(const gtk3::Message &message)
 {
     return std::make_unique<GtkDrawing>(message);
 }
 
-const gtk3::Module kModule{gtk3::kModuleVersion, start, make};
+const gtk3::Module kModule{gtk3::kModuleVersion, start, dialogsDrawTheirFrame, make};
 
 } // namespace
 
