@@ -94,11 +94,11 @@ public:
 
     // The window, a normal window to Qt (which would put a dialog of no parent on the taskbar
     // under mutter), is a message box to the window manager: a dialog, framed and offered what
-    // the desktop's own message boxes are, with no icon of the program's in its title bar, and
-    // still off the taskbar where showOffTaskbar() keeps it. Call before the window is first
-    // shown or asked about (frameWhenMapped(), expectShown()), with its window flags as they
-    // stay (Qt writes a window's type anew as it maps a window whose flags changed once it had a
-    // native window); it holds from then on.
+    // the desktop's own message boxes are, with no icon of the program's in its title bar (one
+    // given to the window itself it keeps), and still off the taskbar where showOffTaskbar()
+    // keeps it. Call before the window is first shown or asked about (frameWhenMapped(),
+    // expectShown()), with its window flags as they stay (Qt writes a window's type anew as it
+    // maps a window whose flags changed once it had a native window); it holds from then on.
     virtual void showAsDialog(QWidget *window) = 0;
 
     // Lists a mapped window on the taskbar and the pager, or takes it off them: listed, it is a

@@ -422,6 +422,20 @@ void TestX11WindowSystem::dialogAsMessageBox()
     const QByteArray programs = propertyOf(idOf(plain), icon);
     QVERIFY(!programs.isEmpty());
     QVERIFY(propertyOf(idOf(message), icon) != programs);
+
+    // A message given an icon of its own (Xfce's messages give their title bars the kind's)
+    // keeps that one.
+    QWidget own(nullptr, message.windowFlags());
+    QPixmap kindIcon(32, 32);
+    kindIcon.fill(Qt::yellow);
+    own.setWindowIcon(QIcon(kindIcon));
+    own.setFixedSize(200, 100);
+    system->showAsDialog(&own);
+    own.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&own));
+    const QByteArray owns = propertyOf(idOf(own), icon);
+    QVERIFY(!owns.isEmpty());
+    QVERIFY(owns != programs);
     QApplication::setWindowIcon(QIcon());
 }
 

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLibrary>
@@ -242,6 +243,12 @@ MessageFace layOutGtk(QDialog &dialog, const dialogrules::TShownMessage &message
     const gtk3::Layout layout = drawing->layout();
 
     auto *painting = new GtkPainting(dialog, std::move(drawing), look.ownFrame);
+    if (!layout.windowIcon.empty()) {
+        QIcon icon;
+        for (const QImage &size : layout.windowIcon)
+            icon.addPixmap(QPixmap::fromImage(size));
+        dialog.setWindowIcon(icon);
+    }
     dialog.setFixedSize(layout.size);
 
     MessageFace face;

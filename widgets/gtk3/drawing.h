@@ -42,6 +42,9 @@ struct Layout
     std::vector<QRect> buttons;
     QRect text;
     QRect icon; // empty where there is none
+    // The icon the dialog gives its title bar (Xfce's: the kind's), at the sizes a window
+    // manager picks from; none where it gives none.
+    std::vector<QImage> windowIcon;
     // The font and colour GTK gives the text, for a text it leaves to the caller.
     QString fontFamily;
     double fontPixels = 0;

@@ -57,6 +57,15 @@ std::vector<GtkWidget *> widgetsOf(GtkWidget *root, GType type)
     return found;
 }
 
+QImage imageOf(GdkPixbuf *pixbuf)
+{
+    const bool alpha = gdk_pixbuf_get_has_alpha(pixbuf) != FALSE;
+    const QImage shared(gdk_pixbuf_read_pixels(pixbuf), gdk_pixbuf_get_width(pixbuf),
+                        gdk_pixbuf_get_height(pixbuf), gdk_pixbuf_get_rowstride(pixbuf),
+                        alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
+    return shared.copy();
+}
+
 class GtkDrawing final : public gtk3::Drawing
 {
 public:
@@ -212,6 +221,15 @@ GtkDrawing::GtkDrawing(const gtk3::Message &message)
         gtk_widget_set_size_request(m_surface, m_layout.size.width() + 1, defaultHeight);
         resize();
     }
+
+    if (const gchar *name = gtk_window_get_icon_name(GTK_WINDOW(m_dialog)))
+        for (const int size : {16, 22, 24, 32, 48, 64})
+            if (GdkPixbuf *pixbuf =
+                    gtk_icon_theme_load_icon(gtk_icon_theme_get_default(), name, size,
+                                             GTK_ICON_LOOKUP_FORCE_SIZE, nullptr)) {
+                m_layout.windowIcon.push_back(imageOf(pixbuf));
+                g_object_unref(pixbuf);
+            }
 
     if (!m_clientSide)
         m_damage =
