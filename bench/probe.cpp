@@ -722,7 +722,12 @@ int main(int argc, char **argv)
             const auto equals = named.find('=');
             if (equals == std::string::npos)
                 usage();
-            extras.push_back({named.substr(0, equals), Kind::Window, {named.substr(equals + 1)}});
+            // The command's words are split at spaces ("env XDG_CURRENT_DESKTOP=XFCE BIN").
+            std::vector<std::string> command;
+            std::stringstream words(named.substr(equals + 1));
+            for (std::string word; words >> word;)
+                command.push_back(word);
+            extras.push_back({named.substr(0, equals), Kind::Window, command});
         } else if (arg == "--no-peers")
             peers = false;
         else if (arg == "--leak-at") {

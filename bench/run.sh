@@ -5,6 +5,9 @@
 #   bench/run.sh                    builds a release plorvik into build-bench, 1 warm-up, 15 rounds
 #   bench/run.sh --machine fonts    on a machine with a full desktop's fonts, or busy (see
 #                                   machine.sh); lean, the machine as it is, by default
+#   bench/run.sh --desktop XFCE     plorvik also as it starts on that desktop (XDG_CURRENT_DESKTOP),
+#                                   measured alongside: on XFCE, X-Cinnamon, MATE or Budgie its
+#                                   messages are drawn by GTK 3
 #   bench/run.sh --rounds 3 ...     other options go to the probe (see plorvik-bench's usage)
 #   bench/run.sh --smoke --plorvik BIN --tools DIR
 #                                   one short round with programs already built (CTest)
@@ -14,6 +17,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 
 smoke=0
 machine=lean
+desktop=
 plorvik=
 tools=
 probe_args=()
@@ -23,6 +27,7 @@ while [ $# -gt 0 ]; do
     --plorvik) plorvik=$2; shift ;;
     --tools) tools=$2; shift ;;
     --machine) machine=$2; shift ;;
+    --desktop) desktop=$2; shift ;;
     *) probe_args+=("$1") ;;
     esac
     shift
@@ -42,6 +47,10 @@ work_cache=${PLORVIK_BENCH_CACHE:-${PLORVIK_BENCH_BUILD:-$root/build-bench}}
 source "$root/bench/machine.sh"
 machine_start "$machine"
 
+if [ -n "$desktop" ]; then
+    # env adds its own exec, well under a millisecond.
+    probe_args+=(--extra "plorvik-${desktop,,}=env XDG_CURRENT_DESKTOP=$desktop $plorvik")
+fi
 if [ "$smoke" -eq 1 ]; then
     probe_args=(--rounds 1 --warmup 0 --cycles 3 --leak-at 5,20 "${probe_args[@]}")
 fi

@@ -79,8 +79,10 @@ hear() {
 # Orca, the screen reader, presents the window, the message and the groups by itself: the
 # window and its focused control at start and after a message; the message's title, text and
 # focused button, its text in braille as well; a group's name as Tab enters it, not as an arrow
-# moves within it.
-case_orca() {
+# moves within it. Given a desktop (XFCE), plorvik runs as on it: there GTK draws its message, and
+# what Orca is told of it stays the same.
+case_orca() { # case_orca [DESKTOP]
+    local desktop=${1:-}
     command -v orca >/dev/null || skip "Orca is not installed"
     # Orca runs once per user and will not start beside another.
     wait_for "$deadline_helper" bash -c "! pgrep -u $(id -u) -x orca" ||
@@ -90,7 +92,7 @@ case_orca() {
     start_orca
     local orca=$! mark text=$'I Love You !!!\n\nDo You Love Me ?' plorvik main
     mark=$(orca_mark)
-    start_plorvik "$accessibility_on"
+    start_plorvik "$accessibility_on" ${desktop:+XDG_CURRENT_DESKTOP=$desktop}
     plorvik=$!
     main=$(await_main)
     # What is said is checked, not one release's wording: Orca 43 says "push button" where later

@@ -384,7 +384,14 @@ bool start(const char *display)
         gdk_set_allowed_backends("x11");
         if (display && *display)
             g_setenv("DISPLAY", display, TRUE);
-        return gtk_init_check(nullptr, nullptr) != FALSE;
+        // GTK tells screen readers nothing: its dialogs are never shown, and the Qt dialog GTK
+        // draws for says what the message is. GTK's bridge to them stays unloaded.
+        const bool bridge = g_getenv("NO_AT_BRIDGE") == nullptr;
+        g_setenv("NO_AT_BRIDGE", "1", TRUE);
+        const bool opened = gtk_init_check(nullptr, nullptr) != FALSE;
+        if (bridge)
+            g_unsetenv("NO_AT_BRIDGE");
+        return opened;
     }();
     return started;
 }
