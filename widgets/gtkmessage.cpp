@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -186,6 +187,24 @@ private:
     bool m_accessKeysShown = false;
 };
 
+// The title bar's icon, made once for each picture: every new QIcon would leave the pixmaps the
+// window system asks of it in Qt's process-wide pixmap cache, some 9 KiB a message, until the
+// cache is full. A few are kept: the kinds' icons in the icon themes the user has had.
+QIcon windowIcon(const std::vector<QImage> &sizes)
+{
+    static std::deque<std::pair<std::vector<QImage>, QIcon>> made;
+    for (const auto &[pictures, icon] : made)
+        if (pictures == sizes)
+            return icon;
+    QIcon icon;
+    for (const QImage &size : sizes)
+        icon.addPixmap(QPixmap::fromImage(size));
+    made.emplace_front(sizes, icon);
+    if (made.size() > 16)
+        made.pop_back();
+    return icon;
+}
+
 // A text this long may not fit the screen: GTK is first asked for its font alone, so that a text
 // of megabytes is never laid out whole.
 bool mayBeTooLong(const QString &text)
@@ -243,12 +262,8 @@ MessageFace layOutGtk(QDialog &dialog, const dialogrules::TShownMessage &message
     const gtk3::Layout layout = drawing->layout();
 
     auto *painting = new GtkPainting(dialog, std::move(drawing), look.ownFrame);
-    if (!layout.windowIcon.empty()) {
-        QIcon icon;
-        for (const QImage &size : layout.windowIcon)
-            icon.addPixmap(QPixmap::fromImage(size));
-        dialog.setWindowIcon(icon);
-    }
+    if (!layout.windowIcon.empty())
+        dialog.setWindowIcon(windowIcon(layout.windowIcon));
     dialog.setFixedSize(layout.size);
 
     MessageFace face;
