@@ -103,8 +103,11 @@ fi
 
 # --- files -----------------------------------------------------------------------------------
 listing=$(dpkg-deb -c "$deb")
+# GTK 3's look, a module loaded at run time
+module=usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/plorvik/plorvik-gtk3.so
 expected=(
     "-rwxr-xr-x root/root ./usr/bin/plorvik"
+    "-rw-r--r-- root/root ./$module"
     "-rw-r--r-- root/root ./usr/share/applications/$APP_ID.desktop"
     "-rw-r--r-- root/root ./usr/share/metainfo/$APP_ID.metainfo.xml"
     "-rw-r--r-- root/root ./usr/share/icons/hicolor/scalable/apps/plorvik.svg"
@@ -164,7 +167,8 @@ branch_protection=$([ "$(dpkg --print-architecture)" = arm64 ] && echo required 
 if [ "$branch_protection" = none ] && grep -q nobranchprotection "$(command -v hardening-check)"; then
     skip+=(--nobranchprotection)
 fi
-hardening=$(hardening-check "${skip[@]}" "$work/root/usr/bin/plorvik") ||
+for hardened in usr/bin/plorvik "$module"; do
+hardening=$(hardening-check "${skip[@]}" "$work/root/$hardened") ||
     fail "hardening-check: $hardening"
 echo "$hardening"
 while IFS=: read -r name verdict; do
@@ -180,6 +184,11 @@ while IFS=: read -r name verdict; do
         [[ $verdict == yes* ]] ||
             { [ "$branch_protection" = none ] && [[ $verdict == "no, not found! (ignored)" ]]; } ||
             fail "hardening-check: $name: $verdict" ;;
+    *"Position Independent Executable")
+        # A shared library is position independent by its nature.
+        [[ $verdict == yes* ]] ||
+            { [ "$hardened" = "$module" ] && [[ $verdict == "no, regular shared library (ignored)" ]]; } ||
+            fail "hardening-check: $name: $verdict" ;;
     *"Control flow integrity")
         [[ $verdict == yes* ]] && continue
         start_files=$(gcc -print-file-name=Scrt1.o)
@@ -189,6 +198,7 @@ while IFS=: read -r name verdict; do
         [[ $verdict == yes* ]] || fail "hardening-check: $name: $verdict" ;;
     esac
 done < <(tail -n +2 <<<"$hardening")
+done
 # debian/rules builds with Ninja, which lists the commands it ran.
 build_dir=$work/first/plorvik-$version/obj-$(dpkg-architecture -qDEB_HOST_GNU_TYPE)
 compiles=$(ninja -C "$build_dir" -t commands plorvik | grep -F -- ' -c ')
@@ -214,18 +224,20 @@ owner() {
 }
 
 binary=$work/root/usr/bin/plorvik
-declare -A resolved
-while read -r soname _ path _; do
-    resolved[$soname]=$path
-done < <(ldd "$binary" | grep '=> /')
-! readelf -d "$binary" | grep -E '\((RPATH|RUNPATH)\)' || fail "the packaged binary has a run path"
-needed=$(readelf -d "$binary" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
-[ -n "$needed" ] || fail "the packaged binary needs no libraries?"
-for soname in $needed; do
-    path=${resolved[$soname]:-}
-    [ -n "$path" ] || fail "$soname is not found on this machine"
-    package=$(owner "$path") || fail "no package owns $path"
-    [[ $depend_names == *" $package "* ]] || fail "Depends lacks $package, which provides $soname"
+for linked in "$binary" "$work/root/$module"; do
+    declare -A resolved=()
+    while read -r soname _ path _; do
+        resolved[$soname]=$path
+    done < <(ldd "$linked" | grep '=> /')
+    ! readelf -d "$linked" | grep -E '\((RPATH|RUNPATH)\)' || fail "$linked has a run path"
+    needed=$(readelf -d "$linked" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+    [ -n "$needed" ] || fail "$linked needs no libraries?"
+    for soname in $needed; do
+        path=${resolved[$soname]:-}
+        [ -n "$path" ] || fail "$soname is not found on this machine"
+        package=$(owner "$path") || fail "no package owns $path"
+        [[ $depend_names == *" $package "* ]] || fail "Depends lacks $package, which provides $soname"
+    done
 done
 
 # The window asks for its fonts by name; the packages that hold them must come along.
