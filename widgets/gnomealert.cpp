@@ -151,30 +151,17 @@ protected:
     }
 
 private:
-    // GTK shows the focus ring once the keyboard moves the focus, and the access keys while Alt
-    // is held.
     void followKeys(const QKeyEvent &key, bool pressed)
     {
-        switch (key.key()) {
-        case Qt::Key_Alt:
+        const GtkKeyCue cue = gtkKeyCue(key, pressed);
+        if (cue.altChanged)
             showAccessKeys(pressed);
-            break;
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab:
-        case Qt::Key_Left:
-        case Qt::Key_Right:
-        case Qt::Key_Up:
-        case Qt::Key_Down:
-            if (pressed)
-                for (AlertButton *button : m_buttons)
-                    if (!button->focusShown) {
-                        button->focusShown = true;
-                        button->update();
-                    }
-            break;
-        default:
-            break;
-        }
+        if (cue.focusMoved)
+            for (AlertButton *button : m_buttons)
+                if (!button->focusShown) {
+                    button->focusShown = true;
+                    button->update();
+                }
     }
 
     void showAccessKeys(bool shown)

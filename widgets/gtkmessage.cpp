@@ -139,25 +139,12 @@ private:
             QTimer::singleShot(kTransitionMs, &m_dialog, [this] { m_dialog.update(); });
     }
 
-    // GTK shows the focus ring once the keyboard moves the focus, and the access keys while Alt
-    // is held.
     void followKeys(const QKeyEvent &key, bool pressed)
     {
-        switch (key.key()) {
-        case Qt::Key_Alt:
+        const GtkKeyCue cue = gtkKeyCue(key, pressed);
+        if (cue.altChanged)
             m_accessKeysShown = pressed;
-            break;
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab:
-        case Qt::Key_Left:
-        case Qt::Key_Right:
-        case Qt::Key_Up:
-        case Qt::Key_Down:
-            m_focusShown = m_focusShown || pressed;
-            break;
-        default:
-            break;
-        }
+        m_focusShown = m_focusShown || cue.focusMoved;
     }
 
     gtk3::State state() const

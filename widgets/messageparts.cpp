@@ -5,6 +5,7 @@
 #include "widgets/textfit.h"
 
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -72,6 +73,27 @@ QLabel *makeMessageIcon(QWidget *dialog, const QIcon &icon, int extent, const QC
     label->setPixmap(pixmap);
     label->setFixedSize(extent, extent);
     return label;
+}
+
+GtkKeyCue gtkKeyCue(const QKeyEvent &key, bool pressed)
+{
+    GtkKeyCue cue;
+    switch (key.key()) {
+    case Qt::Key_Alt:
+        cue.altChanged = true;
+        break;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        cue.focusMoved = pressed;
+        break;
+    default:
+        break;
+    }
+    return cue;
 }
 
 } // namespace widgets

@@ -9,6 +9,7 @@
 
 class QColor;
 class QFont;
+class QKeyEvent;
 class QIcon;
 class QLabel;
 class QPlainTextEdit;
@@ -37,5 +38,14 @@ void fitMessageText(QPlainTextEdit *view, QSize room);
 // The icon as a picture of extent × extent pixels; a symbolic icon drawn in the given colour,
 // as the desktop that has it draws it.
 QLabel *makeMessageIcon(QWidget *dialog, const QIcon &icon, int extent, const QColor &symbolic);
+
+// What a key, pressed or released, shows in a message that GTK's toolkits draw: the access keys
+// while Alt is held, and the focus ring once the keyboard moves the focus.
+struct GtkKeyCue
+{
+    bool altChanged = false; // Alt was pressed or released: the access keys shown while it is held
+    bool focusMoved = false; // the keyboard moved the focus: the ring shows from now on
+};
+GtkKeyCue gtkKeyCue(const QKeyEvent &key, bool pressed);
 
 } // namespace widgets
