@@ -10,6 +10,7 @@
 
 #include <QAccessible>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -23,6 +24,18 @@ Q_DECLARE_METATYPE(TButtonSet)
 using widgets::MessageDialog;
 
 namespace {
+
+// Whether the condition comes about within as long as it may take on a busy machine, in a
+// sanitizer build, events handled meanwhile.
+template <class Condition> bool eventually(Condition condition)
+{
+    constexpr int kDeadlineMs = 10000;
+    QElapsedTimer waited;
+    waited.start();
+    while (!condition() && waited.elapsed() < kDeadlineMs)
+        QTest::qWait(20);
+    return condition();
+}
 
 // What a dialog of this kind shows with the text and buttons, captioned as plorvik captions it.
 DialogContent content(const QString &text, TMessageKind kind, TButtonSet buttons,
@@ -641,9 +654,11 @@ void TestMessageDialog::focusRingAndAccessKeys()
         QTest::keyRelease(no, Qt::Key_Alt);
         QCOMPARE(picture(yes), yesAtRest);
         if (gtk()) {
+            // The pointer's arrival is handed on, and the theme's fade to the hovered colour
+            // takes its time.
             QTest::mouseMove(yes);
-            QTRY_VERIFY(yes->underMouse());
-            QTRY_VERIFY(picture(yes) != yesAtRest);
+            QVERIFY(eventually([yes] { return yes->underMouse(); }));
+            QVERIFY(eventually([&] { return picture(yes) != yesAtRest; }));
         }
     });
     dialog.exec();
