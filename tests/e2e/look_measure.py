@@ -7,6 +7,9 @@ usage: look_measure.py REFERENCE.png PLORVIK.png [--buttons] [--same-rasteriser]
        backgrounds agree)
        look_measure.py --focus REFERENCE.png PLORVIK.png   (GNOME's alert with a button's focus
        ring shown: the ring's colours across that button's edge)
+       look_measure.py --framed REFERENCE.png PLORVIK.png "L R T B" "L R T B"   (a GTK 3 message
+       in the window manager's frame, whose extents are given for each: the whole window box by
+       box, the frame's and the client area's, and by its structural similarity)
   --buttons: compare the buttons' faces and icons too
   --same-rasteriser: compare the text's very pixels (both drawn by Qt)
   --alert: compare the layout of GNOME's alert dialog box by box (the window, the heading, the
@@ -63,6 +66,14 @@ SSIM_MIN = 0.93
 # compositor runs (a line, a gap of three and the dialog's border) and a pixel inside it; high
 # contrast's darker edge and its outline round each button show there.
 EDGE_DEPTH = 6
+# A GTK 3 message in its frame (--framed), where GTK draws plorvik's message as it draws the
+# desktop's own: the two are pixel for pixel the same but for a few pixels a step of grey apart
+# (at most 2/255, at the round corners of the buttons), so every box (the frame's title and
+# buttons, the icon, the text, each button) stands where the desktop's does to the pixel, and
+# the structural similarity of the whole window is all but 1. A message wrongly drawn shows far
+# below it: the Xfce message without its bold text scored 0.93, a button 2 px narrower 0.99.
+FRAMED_BOX_TOLERANCE = 0
+FRAMED_SSIM_MIN = 0.995
 
 
 def load(path, crop=None, size=None):
@@ -314,6 +325,64 @@ def compare_alerts(reference, plorvik):
     return failures
 
 
+def boxes_in(px, left, top):
+    """The boxes of what is drawn on the commonest colour of the pixels PX, band by band from
+    the top and left to right in each band, as (x, y, width, height) from LEFT, TOP."""
+    if not px or not px[0]:
+        return []
+    bg = Counter(c for row in px for c in row).most_common(1)[0][0]
+    marked = [[diff(c, bg) > 6 for c in row] for row in px]
+    boxes = []
+    for y0, y1 in runs([any(row) for row in marked], 0):
+        for x0, x1 in runs([any(marked[y][x] for y in range(y0, y1)) for x in range(len(px[0]))], 7):
+            rows = [y for y in range(y0, y1) if any(marked[y][x0:x1])]
+            boxes.append((x0 + left, rows[0] + top, x1 - x0, rows[-1] + 1 - rows[0]))
+    return boxes
+
+
+def framed_parts(path, extents):
+    """The framed window's size, its frame's extents, the boxes in its title bar (the frame's
+    above the client area) and in its client area, in the whole picture."""
+    w, h, px = load(path)
+    left, right, top, bottom = map(int, extents.split())
+    title = [row[left:w - right] for row in px[:top]]
+    client = [row[left:w - right] for row in px[top:h - bottom]]
+    return (w, h), (left, right, top, bottom), boxes_in(title, left, 0), boxes_in(client, left, top)
+
+
+def compare_framed(reference, plorvik, rextents, pextents):
+    failures = []
+    rsize, rframe, rtitle, rclient = framed_parts(reference, rextents)
+    psize, pframe, ptitle, pclient = framed_parts(plorvik, pextents)
+    print(f"desktop's window {rsize[0]}x{rsize[1]}, frame {rframe}; title bar {rtitle}; "
+          f"client area {rclient}")
+    print(f"plorvik's window {psize[0]}x{psize[1]}, frame {pframe}; title bar {ptitle}; "
+          f"client area {pclient}")
+    if rsize != psize or rframe != pframe:
+        failures.append(f"window in its frame {psize[0]}x{psize[1]} px, frame (left, right, top, "
+                        f"bottom) {pframe}; the desktop's {rsize[0]}x{rsize[1]}, {rframe}")
+    for where, rboxes, pboxes in (("title bar", rtitle, ptitle), ("client area", rclient, pclient)):
+        if len(rboxes) != len(pboxes):
+            failures.append(f"{len(pboxes)} boxes in the {where}, the desktop's {len(rboxes)}: "
+                            f"{pboxes}, the desktop's {rboxes}")
+            continue
+        for number, (r, p) in enumerate(zip(rboxes, pboxes), 1):
+            if any(abs(u - v) > FRAMED_BOX_TOLERANCE for u, v in zip(r, p)):
+                failures.append(f"box {number} of the {where} at {p}, the desktop's at {r} (x, y, "
+                                f"width, height; at most {FRAMED_BOX_TOLERANCE} px apart)")
+    if rsize == psize:
+        a, b = load(reference)[2], load(plorvik)[2]
+        apart = [diff(p, q) for ra, rb in zip(a, b) for p, q in zip(ra, rb)]
+        print(f"pixels apart: {sum(d > 0 for d in apart)} of {len(apart)}, by at most "
+              f"{max(apart)}/255")
+    similarity = ssim(grey(reference), grey(plorvik))
+    print(f"structural similarity {similarity:.4f}")
+    if similarity < FRAMED_SSIM_MIN:
+        failures.append(f"structural similarity {similarity:.4f} to the desktop's, under "
+                        f"{FRAMED_SSIM_MIN}")
+    return failures
+
+
 def background(path):
     w, h, px = load(path)
     return Counter(c for row in px[MARGIN:h - MARGIN] for c in row[MARGIN:w - MARGIN]).most_common(1)[0][0]
@@ -322,6 +391,11 @@ def background(path):
 def main():
     if sys.argv[1] == "--focus":
         failures = compare_focus(sys.argv[2], sys.argv[3])
+        for failure in failures:
+            print("FAIL: " + failure, file=sys.stderr)
+        sys.exit(1 if failures else 0)
+    if sys.argv[1] == "--framed":
+        failures = compare_framed(*sys.argv[2:6])
         for failure in failures:
             print("FAIL: " + failure, file=sys.stderr)
         sys.exit(1 if failures else 0)
