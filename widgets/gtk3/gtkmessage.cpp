@@ -273,15 +273,27 @@ QImage GtkDrawing::draw(const gtk3::State &state, double scale)
                      int(std::ceil(m_layout.size.height() * scale)));
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
+    // Drawn on a surface of the screen's, as GTK draws a window: its text then takes the font
+    // options the screen gives (the desktop's hinting and its glyphs' positions, from the X
+    // resources its settings daemon sets), which an image in memory does not.
+    cairo_surface_t *screen =
+        gdk_window_create_similar_surface(gdk_screen_get_root_window(gdk_screen_get_default()),
+                                          CAIRO_CONTENT_COLOR_ALPHA, size.width(), size.height());
+    cairo_surface_set_device_scale(screen, scale, scale);
+    cairo_t *cr = cairo_create(screen);
+    gtk_widget_draw(m_surface, cr);
+    cairo_destroy(cr);
     cairo_surface_t *surface =
         cairo_image_surface_create_for_data(image.bits(), CAIRO_FORMAT_ARGB32, image.width(),
                                             image.height(), int(image.bytesPerLine()));
-    cairo_surface_set_device_scale(surface, scale, scale);
-    cairo_t *cr = cairo_create(surface);
-    gtk_widget_draw(m_surface, cr);
+    cr = cairo_create(surface);
+    cairo_set_source_surface(cr, screen, 0, 0);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
     cairo_destroy(cr);
     cairo_surface_finish(surface);
     cairo_surface_destroy(surface);
+    cairo_surface_destroy(screen);
     image.setDevicePixelRatio(scale);
     return image;
 }
