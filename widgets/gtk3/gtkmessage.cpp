@@ -156,11 +156,20 @@ GtkDrawing::GtkDrawing(const gtk3::Message &message)
         gtk_label_set_text(GTK_LABEL(m_label), "");
         gtk_widget_set_size_request(m_label, message.textRoom.width(), message.textRoom.height());
     }
-    // A dialog given a default size (Xfce's are 500 pixels wide) opens at least that large.
+    // A dialog given a default size (Xfce's are 500 pixels wide) opens at least that large; one
+    // given none as wide as it would be (its text on as few lines as its widest allows), as
+    // GTK opens a window, where the offscreen window would take its narrowest.
     int defaultWidth = -1, defaultHeight = -1;
     gtk_window_get_default_size(GTK_WINDOW(m_dialog), &defaultWidth, &defaultHeight);
     gtk_widget_set_size_request(m_surface, defaultWidth, defaultHeight);
     gtk_widget_show(m_surface);
+    if (defaultWidth <= 0) {
+        // measured once shown, in the theme and the font the window then has
+        int natural = -1;
+        gtk_widget_get_preferred_width(m_surface, nullptr, &natural);
+        gtk_widget_set_size_request(m_surface, natural, defaultHeight);
+    }
+    gtk_container_check_resize(GTK_CONTAINER(m_surface));
     measure();
 
     m_damage = g_signal_connect(m_surface, "damage-event",
