@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLibrary>
@@ -224,6 +225,14 @@ MessageFace layOutGtk(QDialog &dialog, const dialogrules::TShownMessage &message
 
     auto *painting = new GtkPainting(dialog, std::move(drawing));
     dialog.setFixedSize(layout.size);
+    // The window manager shows the icon GTK gives the desktop's own message (Xfce's: the
+    // kind's), or, where GTK gives none, its own, as for the desktop's.
+    if (!layout.windowIcons.empty()) {
+        QIcon windowIcon;
+        for (const QImage &image : layout.windowIcons)
+            windowIcon.addPixmap(QPixmap::fromImage(image));
+        dialog.setWindowIcon(windowIcon);
+    }
 
     MessageFace face;
     const QFont font =

@@ -18,7 +18,7 @@
 // build.
 namespace gtk3 {
 
-inline constexpr int kModuleVersion = 1;
+inline constexpr int kModuleVersion = 2;
 
 // The message as GTK is to show it.
 struct Message
@@ -47,6 +47,8 @@ struct Layout
     double fontPixels = 0;
     int fontWeight = 400;
     QColor textColour;
+    // The window's icon, at each size GTK hands the window manager; none where GTK sets none.
+    std::vector<QImage> windowIcons;
 };
 
 // How each part stands as it is drawn.

@@ -57,6 +57,40 @@ std::vector<GtkWidget *> widgetsOf(GtkWidget *root, GType type)
     return found;
 }
 
+QImage imageOf(GdkPixbuf *pixbuf)
+{
+    const bool alpha = gdk_pixbuf_get_has_alpha(pixbuf) != FALSE;
+    return QImage(gdk_pixbuf_read_pixels(pixbuf), gdk_pixbuf_get_width(pixbuf),
+                  gdk_pixbuf_get_height(pixbuf), gdk_pixbuf_get_rowstride(pixbuf),
+                  alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888)
+        .copy();
+}
+
+// The icons GTK hands the window manager for the window: those set on it, or, for an icon
+// named, the named icon at each size the icon theme has it (a scalable one at 48 pixels).
+std::vector<QImage> windowIconsOf(GtkWindow *window)
+{
+    std::vector<QImage> icons;
+    GList *set = gtk_window_get_icon_list(window);
+    for (GList *each = set; each; each = each->next)
+        icons.push_back(imageOf(GDK_PIXBUF(each->data)));
+    g_list_free_full(set, g_object_unref);
+    const gchar *name = gtk_window_get_icon_name(window);
+    if (!icons.empty() || !name)
+        return icons;
+    GtkIconTheme *theme = gtk_icon_theme_get_default();
+    gint *sizes = gtk_icon_theme_get_icon_sizes(theme, name);
+    for (gint *size = sizes; *size; ++size) {
+        if (GdkPixbuf *icon = gtk_icon_theme_load_icon(theme, name, *size == -1 ? 48 : *size,
+                                                       GtkIconLookupFlags(0), nullptr)) {
+            icons.push_back(imageOf(icon));
+            g_object_unref(icon);
+        }
+    }
+    g_free(sizes);
+    return icons;
+}
+
 class GtkDrawing final : public gtk3::Drawing
 {
 public:
@@ -106,6 +140,7 @@ GtkDrawing::GtkDrawing(const gtk3::Message &message)
         gtk_window_set_title(GTK_WINDOW(m_dialog), caption.constData());
     }
     g_object_ref_sink(m_dialog);
+    m_layout.windowIcons = windowIconsOf(GTK_WINDOW(m_dialog));
     for (int i = 0; i < message.buttons.size(); ++i)
         m_buttons.push_back(gtk_dialog_add_button(GTK_DIALOG(m_dialog),
                                                   message.buttons.at(i).toUtf8().constData(), i));
