@@ -159,11 +159,20 @@ framed_settled() { # framed_settled ID FILE
     if [ -f "$file" ] && cmp -s "$file" "$file.new"; then
         rm -f "$file.new"
         frame_around "$id" >"$file.extents"
+        echo "$x $y $w $h" >"$file.geometry"
         return 0
     fi
     mv "$file.new" "$file"
     sleep 0.2
     return 1
+}
+
+# What lies under the window photographed in FILE (its frame's place), once it is gone: where a
+# window manager rounds its frame's corners, they show it. Kept in FILE.under.png.
+shoot_under() { # shoot_under FILE
+    local x y w h
+    read -r x y w h <"$1.geometry"
+    import -window root -crop "${w}x$h+$x+$y" +repage "png:$1.under.png"
 }
 
 # The window in its frame once it has settled to one picture, the pointer out of its way.
@@ -198,6 +207,7 @@ gtk3_reference() { # gtk3_reference LOOK KIND
     shoot_framed "$id" "look-$look-$kind-desktop"
     kill "$pid"
     await_gone "$id" "$title stayed open"
+    shoot_under "$ARTIFACTS/look-$look-$kind-desktop.png"
 }
 
 # plorvik's message of the kind beside the desktop's: the same message as on every desktop
@@ -219,19 +229,31 @@ gtk3_own() { # gtk3_own LOOK MAIN KIND DISMISS FAILURES
     wait_for "$deadline_window" is_viewable "$dialog" || fail "$title: not viewable"
     same_message "${look%%_*}" "$dialog" "$kind" "$title" >>"$failures"
     shoot_framed "$dialog" "look-$look-$kind-plorvik"
-    echo "$kind:"
-    /usr/bin/python3 "$here/look_measure.py" --framed \
-        "$ARTIFACTS/look-$look-$kind-desktop.png" "$ARTIFACTS/look-$look-$kind-plorvik.png" \
-        "$(cat "$ARTIFACTS/look-$look-$kind-desktop.png.extents")" \
-        "$(cat "$ARTIFACTS/look-$look-$kind-plorvik.png.extents")" 2>"$workdir/measure.err" ||
-        sed "s/^FAIL: /$kind: /" "$workdir/measure.err" >>"$failures"
-    rm -f "$ARTIFACTS/look-$look-$kind-"{desktop,plorvik}.png.extents
     case $dismiss in
     Return | alt+F4) key "$dialog" "$dismiss" ;;
     close) wmctrl -i -c "$dialog" ;;
     esac
     await_gone "$dialog" "$title stayed open after $dismiss"
     await_back "$main"
+    shoot_under "$ARTIFACTS/look-$look-$kind-plorvik.png"
+    [ "$kind" = switched ] || gtk3_compare "$look" "$kind" "$failures"
+}
+
+# The pair of a kind compared; what differs goes to FAILURES.
+gtk3_compare() { # gtk3_compare LOOK KIND FAILURES
+    local look=$1 kind=$2 failures=$3
+    echo "$kind:"
+    /usr/bin/python3 "$here/look_measure.py" --framed \
+        "$ARTIFACTS/look-$look-$kind-desktop.png" "$ARTIFACTS/look-$look-$kind-plorvik.png" \
+        "$(cat "$ARTIFACTS/look-$look-$kind-desktop.png.extents")" \
+        "$(cat "$ARTIFACTS/look-$look-$kind-plorvik.png.extents")" \
+        "$ARTIFACTS/look-$look-$kind-desktop.png.under.png" \
+        "$ARTIFACTS/look-$look-$kind-plorvik.png.under.png" 2>"$workdir/measure.err" ||
+        sed "s/^FAIL: /$kind: /" "$workdir/measure.err" >>"$failures"
+    local side
+    for side in desktop plorvik; do
+        rm -f "$ARTIFACTS/look-$look-$kind-$side.png."{extents,geometry,under.png}
+    done
 }
 
 case_gtk3_look() { # case_gtk3_look LOOK
@@ -256,19 +278,18 @@ case_gtk3_look() { # case_gtk3_look LOOK
     gtk3_own "$look" "$main" warning Return "$failures"
     gtk3_own "$look" "$main" error alt+F4 "$failures"
     gtk3_own "$look" "$main" confirmation Return "$failures"
-    # The user switches the theme through the desktop's own setting while plorvik runs; the
-    # desktop's message started then and plorvik's next one take it.
+    # The user switches the theme through the desktop's own setting while plorvik runs; plorvik's
+    # next message takes it, and so does the desktop's own started then, which is photographed
+    # once plorvik has ended (its main window stays above the others, and not every window
+    # manager minimises it).
     gtk3_set "$desktop" "$(gtk3_settings "$look" switched)"
     wait_for "$deadline_helper" gtk3_says "$desktop" "$(gtk3_settings "$look" switched)" ||
         fail "the settings daemon did not hand GTK $(gtk3_settings "$look" switched) after the switch"
-    xdotool windowminimize "$main"
-    await_gone "$main" "main window not minimised"
-    gtk3_reference "$look" switched
-    wmctrl -i -a "$main"
-    await_back "$main" "from the taskbar"
     gtk3_own "$look" "$main" switched close "$failures"
     click "$main" $EXIT
     expect_exit "$plorvik" 0
+    gtk3_reference "$look" switched
+    gtk3_compare "$look" switched "$failures"
     [ ! -s "$failures" ] ||
         fail "$look: plorvik's message looks unlike the desktop's:"$'\n'"$(sed 's/^/  /' "$failures")"
 }
