@@ -261,6 +261,13 @@ case_gtk3_look() { # case_gtk3_look LOOK
     gtk3_require "$look"
     start_desktop_or_skip "$(gtk3_wm "$desktop")"
     gtk3_set "$desktop" "$(gtk3_settings "$look")"
+    if [ "$desktop" = mate ]; then
+        # MATE reckons the screen's resolution from the size the X server says its screen has
+        # unless the user sets it (Appearance, Fonts, Details): set to the 96 dpi the cases'
+        # clicks on plorvik's main window are laid out at.
+        mapfile -t session < <(gtk3_home_env mate)
+        env "${session[@]}" gsettings set org.mate.font-rendering dpi 96.0
+    fi
     gtk3_start_settings "$desktop"
     wait_for "$deadline_helper" gtk3_says "$desktop" "$(gtk3_settings "$look")" ||
         fail "the settings daemon does not hand GTK $(gtk3_settings "$look"): $(tail -n 3 "$workdir/settings-daemon.log")"

@@ -68,11 +68,16 @@ SSIM_MIN = 0.93
 # contrast's darker edge and its outline round each button show there.
 EDGE_DEPTH = 6
 # A GTK 3 message in its frame (--framed), where GTK draws plorvik's message as it draws the
-# desktop's own: the two are pixel for pixel the same but for a few pixels a step of grey apart
-# (at most 2/255, at the round corners of the buttons), so every box (the frame's title and
-# buttons, the icon, the text, each button) stands where the desktop's does to the pixel, and
-# the structural similarity of the whole window is all but 1. A message wrongly drawn shows far
-# below it: the Xfce message without its bold text scored 0.93, a button 2 px narrower 0.99.
+# desktop's own: on Debian 13 the pairs of Xfce (Adwaita, Adwaita-dark, Greybird), Cinnamon and
+# MATE do not differ in a single pixel, frame and all (the round corners of a compositing window
+# manager's frame aside, which show what lies under them, see see_through), so every box (the
+# frame's title and buttons, the icon, the text, each button) stands where the desktop's does
+# to the pixel, and the structural similarity of the whole window is 1. What plorvik drew wrong
+# before scored: the text a pixel off, hinted without the desktop's font options, 0.991 to
+# 0.992; the kind's icon missing from Xfce's title bar, 0.992 to 0.993; the plain message a word
+# a line, too narrow, 0.63 to 0.65; its drawing wider than its window, 0.90 to 0.92; under a
+# title bar of the window manager's where the desktop's message draws its own (Budgie), 0.46 to
+# 0.57.
 FRAMED_BOX_TOLERANCE = 0
 # How far from the window's corners a frame's round corners may show what lies under them.
 CORNER = 8
