@@ -159,20 +159,11 @@ framed_settled() { # framed_settled ID FILE
     if [ -f "$file" ] && cmp -s "$file" "$file.new"; then
         rm -f "$file.new"
         frame_around "$id" >"$file.extents"
-        echo "$x $y $w $h" >"$file.geometry"
         return 0
     fi
     mv "$file.new" "$file"
     sleep 0.2
     return 1
-}
-
-# What lies under the window photographed in FILE (its frame's place), once it is gone: where a
-# window manager rounds its frame's corners, they show it. Kept in FILE.under.png.
-shoot_under() { # shoot_under FILE
-    local x y w h
-    read -r x y w h <"$1.geometry"
-    import -window root -crop "${w}x$h+$x+$y" +repage "png:$1.under.png"
 }
 
 # The window in its frame once it has settled to one picture, the pointer out of its way.
@@ -207,7 +198,6 @@ gtk3_reference() { # gtk3_reference LOOK KIND
     shoot_framed "$id" "look-$look-$kind-desktop"
     kill "$pid"
     await_gone "$id" "$title stayed open"
-    shoot_under "$ARTIFACTS/look-$look-$kind-desktop.png"
 }
 
 # plorvik's message of the kind beside the desktop's: the same message as on every desktop
@@ -235,8 +225,22 @@ gtk3_own() { # gtk3_own LOOK MAIN KIND DISMISS FAILURES
     esac
     await_gone "$dialog" "$title stayed open after $dismiss"
     await_back "$main"
-    shoot_under "$ARTIFACTS/look-$look-$kind-plorvik.png"
     [ "$kind" = switched ] || gtk3_compare "$look" "$kind" "$failures"
+}
+
+# True once the window's frame stands in the screen's top left quarter.
+in_top_left() { # in_top_left ID
+    local x y w h
+    read -r x y w h < <(frame_geometry "$1")
+    [ $((x + w)) -le $((screen_width / 2 + w / 2)) ] && [ $((y + h)) -le $((screen_height / 3)) ]
+}
+
+# What the comparison leaves out of the frame. Under mutter's family (muffin) plorvik's message
+# is a normal window, not a dialog, so that it stays off the taskbar (mutter lists every dialog
+# that stands over no window of its program, the desktop's own message too): muffin rounds a
+# normal window's top corners otherwise than a dialog's, which those 8 by 8 pixels show.
+gtk3_corners() { # gtk3_corners LOOK
+    [ "${1%%_*}" != cinnamon ] || echo --corners 8
 }
 
 # The pair of a kind compared; what differs goes to FAILURES.
@@ -246,13 +250,12 @@ gtk3_compare() { # gtk3_compare LOOK KIND FAILURES
     /usr/bin/python3 "$here/look_measure.py" --framed \
         "$ARTIFACTS/look-$look-$kind-desktop.png" "$ARTIFACTS/look-$look-$kind-plorvik.png" \
         "$(cat "$ARTIFACTS/look-$look-$kind-desktop.png.extents")" \
-        "$(cat "$ARTIFACTS/look-$look-$kind-plorvik.png.extents")" \
-        "$ARTIFACTS/look-$look-$kind-desktop.png.under.png" \
-        "$ARTIFACTS/look-$look-$kind-plorvik.png.under.png" 2>"$workdir/measure.err" ||
+        "$(cat "$ARTIFACTS/look-$look-$kind-plorvik.png.extents")" $(gtk3_corners "$look") \
+        2>"$workdir/measure.err" ||
         sed "s/^FAIL: /$kind: /" "$workdir/measure.err" >>"$failures"
     local side
     for side in desktop plorvik; do
-        rm -f "$ARTIFACTS/look-$look-$kind-$side.png."{extents,geometry,under.png}
+        rm -f "$ARTIFACTS/look-$look-$kind-$side.png.extents"
     done
 }
 
@@ -282,6 +285,13 @@ case_gtk3_look() { # case_gtk3_look LOOK
     plorvik=$!
     main=$(await_main)
     main_window_fixed "$look" "$main"
+    # The main window moved by its user to the screen's top left corner, out from under the
+    # messages, which stand in the middle of the screen: each message, the desktop's and
+    # plorvik's, then stands over the bare screen, which a compositing window manager's round
+    # frame corners (muffin's) show.
+    wmctrl -i -r "$main" -e 0,0,0,-1,-1
+    wait_for "$deadline_window" in_top_left "$main" ||
+        fail "the main window did not move to the top left corner: $(frame_geometry "$main")"
     gtk3_own "$look" "$main" warning Return "$failures"
     gtk3_own "$look" "$main" error alt+F4 "$failures"
     gtk3_own "$look" "$main" confirmation Return "$failures"

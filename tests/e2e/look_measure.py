@@ -7,10 +7,10 @@ usage: look_measure.py REFERENCE.png PLORVIK.png [--buttons] [--same-rasteriser]
        backgrounds agree)
        look_measure.py --focus REFERENCE.png PLORVIK.png   (GNOME's alert with a button's focus
        ring shown: the ring's colours across that button's edge)
-       look_measure.py --framed REFERENCE.png PLORVIK.png "L R T B" "L R T B" UNDER.png UNDER.png
-       (a GTK 3 message in the window manager's frame, whose extents are given for each, and
-       what lay under each: the whole window box by box, the frame's and the client area's, and
-       by its structural similarity)
+       look_measure.py --framed REFERENCE.png PLORVIK.png "L R T B" "L R T B"   (a GTK 3 message
+       in the window manager's frame, whose extents are given for each: the whole window box by
+       box, the frame's and the client area's, and by its structural similarity), with
+       --corners N: but for the N by N pixels of the frame's two top corners
   --buttons: compare the buttons' faces and icons too
   --same-rasteriser: compare the text's very pixels (both drawn by Qt)
   --alert: compare the layout of GNOME's alert dialog box by box (the window, the heading, the
@@ -69,8 +69,8 @@ SSIM_MIN = 0.93
 EDGE_DEPTH = 6
 # A GTK 3 message in its frame (--framed), where GTK draws plorvik's message as it draws the
 # desktop's own: on Debian 13 the pairs of Xfce (Adwaita, Adwaita-dark, Greybird), Cinnamon and
-# MATE do not differ in a single pixel, frame and all (the round corners of a compositing window
-# manager's frame aside, which show what lies under them, see see_through), so every box (the
+# MATE do not differ in a single pixel, frame and all, each over the bare screen (which the round
+# corners of muffin's frame show), so every box (the
 # frame's title and buttons, the icon, the text, each button) stands where the desktop's does
 # to the pixel, and the structural similarity of the whole window is 1. What plorvik drew wrong
 # before scored: the text a pixel off, hinted without the desktop's font options, 0.991 to
@@ -79,8 +79,6 @@ EDGE_DEPTH = 6
 # title bar of the window manager's where the desktop's message draws its own (Budgie), 0.46 to
 # 0.57.
 FRAMED_BOX_TOLERANCE = 0
-# How far from the window's corners a frame's round corners may show what lies under them.
-CORNER = 8
 FRAMED_SSIM_MIN = 0.995
 
 
@@ -240,9 +238,8 @@ def alert_boxes(path):
     return (w, h), boxes
 
 
-def grey(path, px=None):
-    w, h, loaded = load(path)
-    px = px or loaded
+def grey(path):
+    w, h, px = load(path)
     return w, h, [[(299 * r + 587 * g + 114 * b) / 1000 for r, g, b in row] for row in px]
 
 
@@ -349,54 +346,43 @@ def boxes_in(px, left, top):
     return boxes
 
 
-def framed_parts(path, extents, px=None):
-    """The framed window's size, its frame's extents, the boxes in its title bar (the frame's
-    above the client area) and in its client area, in the whole picture."""
-    w, h, loaded = load(path)
-    px = px or loaded
+def framed_pixels(path, corners=0, like=None):
+    """The framed window's pixels; with CORNERS, those of the frame's two top corners, CORNERS
+    by CORNERS, taken from the picture LIKE."""
+    w, h, px = load(path)
+    if corners and like:
+        lw, lh, other = load(like)
+        if (lw, lh) == (w, h):
+            for y in range(min(corners, h)):
+                for x in list(range(min(corners, w))) + list(range(max(w - corners, 0), w)):
+                    px[y][x] = other[y][x]
+    return w, h, px
+
+
+def framed_parts(w, h, px, extents):
+    """The framed window's frame's extents, the boxes in its title bar (the frame's above the
+    client area) and in its client area, in the whole picture."""
     left, right, top, bottom = map(int, extents.split())
     title = [row[left:w - right] for row in px[:top]]
     client = [row[left:w - right] for row in px[top:h - bottom]]
-    return (w, h), (left, right, top, bottom), boxes_in(title, left, 0), boxes_in(client, left, top)
+    return (left, right, top, bottom), boxes_in(title, left, 0), boxes_in(client, left, top)
 
 
-def see_through(reference, plorvik, runder, punder, extents):
-    """plorvik's picture, with those pixels of its frame's corners taken from the desktop's that
-    differ from it only by what lay under each: a window manager that composites rounds its
-    frame's corners, which show what is under them (plorvik's main window, the bare screen).
-    Such a pixel is the same frame's, of some opacity, over the two: the difference of the two
-    pictures there is the difference of what lay under them, scaled by its transparency (from 0
-    to 1). Also how many were taken."""
-    w, h, a = load(reference)
-    pw, ph, b = load(plorvik)
-    _, _, ua = load(runder)
-    uw, uh, ub = load(punder)
-    if (w, h) != (pw, ph) or (w, h) != (uw, uh) or len(ua) != h:
-        return b, 0
-    left, right, top, bottom = map(int, extents.split())
-    taken = 0
-    for y in list(range(CORNER)) + list(range(h - CORNER, h)):
-        for x in list(range(CORNER)) + list(range(w - CORNER, w)):
-            if a[y][x] == b[y][x] or (left <= x < w - right and top <= y < h - bottom):
-                continue
-            apart = [q - p for p, q in zip(a[y][x], b[y][x])]
-            under = [q - p for p, q in zip(ua[y][x], ub[y][x])]
-            reach = sum(u * u for u in under)
-            if not reach:
-                continue
-            t = min(max(sum(d * u for d, u in zip(apart, under)) / reach, 0.0), 1.0)
-            if all(abs(d - t * u) <= 2 for d, u in zip(apart, under)):
-                b[y][x] = a[y][x]
-                taken += 1
-    return b, taken
+def ssim_of(a, b):
+    grey_a = [[(299 * r + 587 * g + 114 * bl) / 1000 for r, g, bl in row] for row in a[2]]
+    grey_b = [[(299 * r + 587 * g + 114 * bl) / 1000 for r, g, bl in row] for row in b[2]]
+    return ssim((a[0], a[1], grey_a), (b[0], b[1], grey_b))
 
 
-def compare_framed(reference, plorvik, rextents, pextents, runder, punder):
+def compare_framed(reference, plorvik, rextents, pextents, corners=0):
     failures = []
-    seen, left_out = see_through(reference, plorvik, runder, punder, rextents)
-    print(f"pixels of the frame's corners that show what lay under it: {left_out}")
-    rsize, rframe, rtitle, rclient = framed_parts(reference, rextents)
-    psize, pframe, ptitle, pclient = framed_parts(plorvik, pextents, seen)
+    ours = framed_pixels(plorvik, corners, reference)
+    theirs = framed_pixels(reference)
+    rsize, psize = theirs[:2], ours[:2]
+    rframe, rtitle, rclient = framed_parts(*theirs, rextents)
+    pframe, ptitle, pclient = framed_parts(*ours, pextents)
+    if corners:
+        print(f"the frame's top corners ({corners}x{corners} px) left out")
     print(f"desktop's window {rsize[0]}x{rsize[1]}, frame {rframe}; title bar {rtitle}; "
           f"client area {rclient}")
     print(f"plorvik's window {psize[0]}x{psize[1]}, frame {pframe}; title bar {ptitle}; "
@@ -414,11 +400,10 @@ def compare_framed(reference, plorvik, rextents, pextents, runder, punder):
                 failures.append(f"box {number} of the {where} at {p}, the desktop's at {r} (x, y, "
                                 f"width, height; at most {FRAMED_BOX_TOLERANCE} px apart)")
     if rsize == psize:
-        a = load(reference)[2]
-        apart = [diff(p, q) for ra, rb in zip(a, seen) for p, q in zip(ra, rb)]
+        apart = [diff(p, q) for ra, rb in zip(theirs[2], ours[2]) for p, q in zip(ra, rb)]
         print(f"pixels apart: {sum(d > 0 for d in apart)} of {len(apart)}, by at most "
               f"{max(apart)}/255")
-    similarity = ssim(grey(reference), grey(plorvik, seen))
+    similarity = ssim_of(theirs, ours)
     print(f"structural similarity {similarity:.4f}")
     if similarity < FRAMED_SSIM_MIN:
         failures.append(f"structural similarity {similarity:.4f} to the desktop's, under "
@@ -438,7 +423,8 @@ def main():
             print("FAIL: " + failure, file=sys.stderr)
         sys.exit(1 if failures else 0)
     if sys.argv[1] == "--framed":
-        failures = compare_framed(*sys.argv[2:8])
+        corners = int(sys.argv[7]) if sys.argv[6:7] == ["--corners"] else 0
+        failures = compare_framed(*sys.argv[2:6], corners)
         for failure in failures:
             print("FAIL: " + failure, file=sys.stderr)
         sys.exit(1 if failures else 0)
