@@ -81,13 +81,15 @@ look_parts() { # look_parts LOOK
 require_look() { # require_look LOOK
     local look=$1 release qt_plugins
     release=$(. /etc/os-release && echo "${VERSION_ID:-}")
-    [ "$release" != 12 ] || skip "$look: Debian 12 has no Qt 6 Breeze style nor zenity 4 (from Debian 13 on)"
     if gtk3_desktop "${look%%_*}"; then
+        # scripts/setup.sh installs the desktops' themes, icon themes and fonts from Debian 13 on
+        [ "$release" != 12 ] || skip "$look: the GTK 3 look cases run from Debian 13 on"
         # Budgie's window manager runs on X11 up to Budgie 10.9 (Debian 12 and 13) only
         [ "${look%%_*}" != budgie ] || command -v budgie-wm >/dev/null ||
             skip "$look: no budgie-wm here (Budgie 10.10, Debian testing's, runs on Wayland only)"
         return 0
     fi
+    [ "$release" != 12 ] || skip "$look: Debian 12 has no Qt 6 Breeze style nor zenity 4 (from Debian 13 on)"
     qt_plugins=/usr/lib/$(gcc -print-multiarch)/qt6/plugins
     case ${look%%_*} in
     plasma)
