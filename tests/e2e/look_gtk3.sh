@@ -79,12 +79,20 @@ gtk3_require() { # gtk3_require LOOK
     mate) requires "$look" /usr/libexec/mate-settings-daemon ;;
     budgie) requires "$look" /usr/libexec/gsd-xsettings ;;
     esac
-    requires "$look" "/usr/share/themes/$theme/gtk-3.0" "/usr/share/icons/$icons/index.theme" \
-        /usr/bin/gsettings
+    gtk3_theme_here "$look" "$theme"
+    requires "$look" "/usr/share/icons/$icons/index.theme" /usr/bin/gsettings
     IFS='|' read -r theme _ font < <(gtk3_settings "$look" switched)
-    requires "$look" "/usr/share/themes/$theme/gtk-3.0"
+    gtk3_theme_here "$look" "$theme"
     font=${font% *}
     [ "$font" = Sans ] || [[ $(fc-list : family) == *"$font"* ]] || skip "$look needs the font $font"
+}
+
+# GTK 3 holds Adwaita and its dark variant itself; another theme is installed.
+gtk3_theme_here() { # gtk3_theme_here LOOK THEME
+    case $2 in
+    Adwaita | Adwaita-dark) ;;
+    *) requires "$1" "/usr/share/themes/$2/gtk-3.0" ;;
+    esac
 }
 
 csd_xsettings() {
