@@ -74,7 +74,7 @@ std::vector<QImage> windowIconsOf(GtkWindow *window)
     GList *set = gtk_window_get_icon_list(window);
     for (GList *each = set; each; each = each->next)
         icons.push_back(imageOf(GDK_PIXBUF(each->data)));
-    g_list_free_full(set, g_object_unref);
+    g_list_free(set); // the icons stay the window's
     const gchar *name = gtk_window_get_icon_name(window);
     if (!icons.empty() || !name)
         return icons;
