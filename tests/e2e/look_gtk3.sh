@@ -151,17 +151,11 @@ gtk3_says() { # gtk3_says DESKTOP "THEME|ICONS|FONT"
     [ "$(tr '\n' '|' <<<"$said")" = "$2|" ]
 }
 
-# The window's frame, as the window manager draws it around the window, with the window in it,
-# cut from the screen: "X Y W H" of the frame.
-framed_geometry() { # framed_geometry ID
-    frame_geometry "$1"
-}
-
 # True once the window ID in its frame has been drawn and two looks in a row see the same
 # picture, which is then in FILE; the frame's extents go to FILE.extents.
 framed_settled() { # framed_settled ID FILE
     local id=$1 file=$2 x y w h
-    read -r x y w h < <(framed_geometry "$id") || return 1
+    read -r x y w h < <(frame_geometry "$id") || return 1
     import -window root -crop "${w}x$h+$x+$y" +repage "png:$file.new" 2>/dev/null || return 1
     [ "$(identify -format %k "$file.new")" -gt 8 ] || { sleep 0.1; return 1; }
     if [ -f "$file" ] && cmp -s "$file" "$file.new"; then
