@@ -89,7 +89,7 @@ if [ "$(. /etc/os-release && echo "${VERSION_ID:-}")" != 12 ]; then
         labwc wlr-randr
         # the GTK themes, icon themes and fonts of Xfce (Adwaita, Greybird, Tango, DejaVu),
         # MATE (Menta, BlackMATE) and Budgie (Arc, Papirus, Noto)
-        greybird-gtk-theme tango-icon-theme fonts-dejavu-core mate-themes arc-theme
+        greybird-gtk-theme tango-icon-theme fonts-dejavu-core mate-themes mate-icon-theme arc-theme
         papirus-icon-theme)
 fi
 # The benchmark's peers, installed where the release has them (Debian testing has no gxmessage);

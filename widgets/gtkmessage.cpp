@@ -249,9 +249,11 @@ MessageFace layOutGtk(QDialog &dialog, const dialogrules::TShownMessage &message
     const gtk3::Layout layout = drawing->layout();
 
     auto *painting = new GtkPainting(dialog, std::move(drawing), look.ownFrame);
-    if (!layout.windowIcon.empty())
-        dialog.setWindowIcon(windowIcon(layout.windowIcon));
     dialog.setFixedSize(layout.size);
+    // The window manager shows the icon GTK gives the desktop's own message (Xfce's: the
+    // kind's), or, where GTK gives none, its own, as for the desktop's.
+    if (!layout.windowIcons.empty())
+        dialog.setWindowIcon(windowIcon(layout.windowIcons));
 
     MessageFace face;
     const QFont font =

@@ -205,9 +205,10 @@ bool X11WindowSystem::isDialog(const QWidget *window) const
 }
 
 // A message box of the desktop's own (zenity's, kdialog's) is a dialog that stands over no
-// window of its program, with its icon or none. plorvik's are dialogs as well, with no icon but
-// one of their own: the program's icon is the main window's. But mutter puts every dialog on the
-// taskbar unless it stands over a mapped window of its program, whatever the dialog asks, the
+// window of its program, with its icon or none. plorvik's are dialogs as well, with no icon:
+// the program's icon is the main window's; only a message given an icon of its own, as the
+// desktop's own messages carry one (Xfce's the kind's), keeps it. But mutter puts every dialog on
+// the taskbar unless it stands over a mapped window of its program, whatever the dialog asks, the
 // desktop's own message boxes too, and leaves a normal window off the taskbar when asked: there a
 // message is a normal window, which mutter frames and offers the same as a dialog that asks for no
 // minimising (a title bar with the close box; moving, shading, another workspace, closing).
@@ -217,7 +218,6 @@ void X11WindowSystem::typeAsDialog(QWidget *window)
         return;
     const WindowId id = idOf(window);
     m_protocol.setWindowType(id, !listsEveryDialog());
-    // A message given an icon of its own keeps it (Xfce's give their title bars the kind's).
     if (!window->testAttribute(Qt::WA_SetWindowIcon))
         m_protocol.dropIcon(id);
 }

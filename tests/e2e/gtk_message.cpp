@@ -5,6 +5,9 @@
 // index, or -1 when closed otherwise) once it is dismissed.
 // Usage: gtk-message [--xfce] TITLE ICON TEXT BUTTON... (BUTTON as GTK marks it, "_Yes"; a
 // leading '*' makes it the default)
+//        gtk-message --settings: prints the theme, the icon theme and the font GTK was handed,
+//        a line each, and exits 0 only where a settings daemon hands them (owns XSETTINGS)
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
 #include <dlfcn.h>
@@ -15,6 +18,18 @@
 int main(int argc, char **argv)
 {
     gtk_init(&argc, &argv);
+    if (argc == 2 && std::strcmp(argv[1], "--settings") == 0) {
+        gchar *theme = nullptr, *icons = nullptr, *font = nullptr;
+        g_object_get(gtk_settings_get_default(), "gtk-theme-name", &theme, "gtk-icon-theme-name",
+                     &icons, "gtk-font-name", &font, nullptr);
+        std::printf("%s\n%s\n%s\n", theme, icons, font);
+        g_free(theme);
+        g_free(icons);
+        g_free(font);
+        Display *display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+        const Atom manager = XInternAtom(display, "_XSETTINGS_S0", False);
+        return XGetSelectionOwner(display, manager) != None ? 0 : 1;
+    }
     int at = 1;
     const bool xfce = at < argc && std::strcmp(argv[at], "--xfce") == 0;
     if (xfce)

@@ -11,7 +11,10 @@
 # Contrast, which the user then turns off while plorvik runs. The main window keeps its fixed
 # layout with every caption inside its control.
 # Usage: look.sh look DESKTOP[_SETTING]_SCHEME: plasma_light, plasma_dark, gnome_light,
-#   gnome_dark, and on GNOME with the setting largetext or contrast: gnome_largetext_light, ...
+#   gnome_dark, and on GNOME with the setting largetext or contrast: gnome_largetext_light, ...;
+#   the desktops whose messages GTK 3 draws (look_gtk3.sh): xfce_light, xfce_dark,
+#   xfce_greybird, cinnamon_light, cinnamon_dark, mate_light, mate_dark, budgie_light,
+#   budgie_dark
 # The screenshot pairs are left in $ARTIFACTS/look-LOOK-KIND-{desktop,plorvik}.png, KIND being
 # warning, error, confirmation, three-buttons (GNOME only) and switched (after the switch).
 source "$(dirname "$0")/lib.sh"
@@ -28,6 +31,10 @@ case_look() { # case_look LOOK
     local look=$1 desktop scheme setting session plorvik main failures=$workdir/look-failures
     read -r desktop setting scheme < <(look_parts "$look") || { echo "no look named $look" >&2 && exit 2; }
     require_look "$look"
+    if gtk3_desktop "$desktop"; then
+        case_gtk3_look "$look"
+        return
+    fi
     make_icon_theme "$look"
     write_settings "$desktop" "$scheme" "$setting" "$(icon_theme "$look")"
     start_x
@@ -62,6 +69,9 @@ look_parts() { # look_parts LOOK
     case $desktop:$setting:$scheme in
     plasma:normal:light | plasma:normal:dark | gnome:normal:light | gnome:normal:dark) ;;
     gnome:largetext:light | gnome:largetext:dark | gnome:contrast:light | gnome:contrast:dark) ;;
+    xfce:normal:light | xfce:normal:dark | xfce:normal:greybird) ;;
+    cinnamon:normal:light | cinnamon:normal:dark | mate:normal:light | mate:normal:dark) ;;
+    budgie:normal:light | budgie:normal:dark) ;;
     *) return 0 ;;
     esac
     echo "$desktop $setting $scheme"
@@ -71,6 +81,14 @@ look_parts() { # look_parts LOOK
 require_look() { # require_look LOOK
     local look=$1 release qt_plugins
     release=$(. /etc/os-release && echo "${VERSION_ID:-}")
+    if gtk3_desktop "${look%%_*}"; then
+        # scripts/setup.sh installs the desktops' themes, icon themes and fonts from Debian 13 on
+        [ "$release" != 12 ] || skip "$look: the GTK 3 look cases run from Debian 13 on"
+        # Budgie's window manager runs on X11 up to Budgie 10.9 (Debian 12 and 13) only
+        [ "${look%%_*}" != budgie ] || command -v budgie-wm >/dev/null ||
+            skip "$look: no budgie-wm here (Budgie 10.10, Debian testing's, runs on Wayland only)"
+        return 0
+    fi
     [ "$release" != 12 ] || skip "$look: Debian 12 has no Qt 6 Breeze style nor zenity 4 (from Debian 13 on)"
     qt_plugins=/usr/lib/$(gcc -print-multiarch)/qt6/plugins
     case ${look%%_*} in
@@ -368,6 +386,8 @@ same_message() { # same_message DESKTOP DIALOG KIND TITLE
     wait_for "$deadline_window" centred "$dialog" ||
         echo "$kind: not centred ($(off_centre "$dialog") half pixels off)"
     wait_for "$deadline_window" has_focus "$dialog" || echo "$kind: no focus, on $(focused_window)"
+    # GTK 3's dialogs are framed by the window manager, which the pair of pictures compares
+    gtk3_desktop "$desktop" && return 0
     [ "$desktop" = plasma ] || [ "$(frame_extents "$dialog")" = "0 0 0 0" ] ||
         echo "$kind: framed by the window manager ($(frame_extents "$dialog"); $(xprop -id "$dialog" _MOTIF_WM_HINTS))"
     font=$(timeout "$deadline_font_read" /usr/bin/python3 "$here/look_font.py" "$text") ||
@@ -466,4 +486,5 @@ main_switched() { # main_switched LOOK MAIN
             "$ARTIFACTS/look-$1-switched-desktop.png"
 }
 
+source "$here/look_gtk3.sh"
 run_case "$@"

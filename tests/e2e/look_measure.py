@@ -7,6 +7,10 @@ usage: look_measure.py REFERENCE.png PLORVIK.png [--buttons] [--same-rasteriser]
        backgrounds agree)
        look_measure.py --focus REFERENCE.png PLORVIK.png   (GNOME's alert with a button's focus
        ring shown: the ring's colours across that button's edge)
+       look_measure.py --framed REFERENCE.png PLORVIK.png "L R T B" "L R T B"   (a GTK 3 message
+       in the window manager's frame, whose extents are given for each: the whole window box by
+       box, the frame's and the client area's, and by its structural similarity), with
+       --corners N: but for the N by N pixels of the frame's two top corners
   --buttons: compare the buttons' faces and icons too
   --same-rasteriser: compare the text's very pixels (both drawn by Qt)
   --alert: compare the layout of GNOME's alert dialog box by box (the window, the heading, the
@@ -63,6 +67,19 @@ SSIM_MIN = 0.93
 # compositor runs (a line, a gap of three and the dialog's border) and a pixel inside it; high
 # contrast's darker edge and its outline round each button show there.
 EDGE_DEPTH = 6
+# A GTK 3 message in its frame (--framed), where GTK draws plorvik's message as it draws the
+# desktop's own: on Debian 13 the pairs of Xfce (Adwaita, Adwaita-dark, Greybird), Cinnamon and
+# MATE do not differ in a single pixel, frame and all, each over the bare screen (which the round
+# corners of muffin's frame show), so every box (the
+# frame's title and buttons, the icon, the text, each button) stands where the desktop's does
+# to the pixel, and the structural similarity of the whole window is 1. What plorvik drew wrong
+# before scored: the text a pixel off, hinted without the desktop's font options, 0.991 to
+# 0.992; the kind's icon missing from Xfce's title bar, 0.992 to 0.993; the plain message a word
+# a line, too narrow, 0.63 to 0.65; its drawing wider than its window, 0.90 to 0.92; under a
+# title bar of the window manager's where the desktop's message draws its own (Budgie), 0.46 to
+# 0.57.
+FRAMED_BOX_TOLERANCE = 0
+FRAMED_SSIM_MIN = 0.995
 
 
 def load(path, crop=None, size=None):
@@ -314,6 +331,86 @@ def compare_alerts(reference, plorvik):
     return failures
 
 
+def boxes_in(px, left, top):
+    """The boxes of what is drawn on the commonest colour of the pixels PX, band by band from
+    the top and left to right in each band, as (x, y, width, height) from LEFT, TOP."""
+    if not px or not px[0]:
+        return []
+    bg = Counter(c for row in px for c in row).most_common(1)[0][0]
+    marked = [[diff(c, bg) > 6 for c in row] for row in px]
+    boxes = []
+    for y0, y1 in runs([any(row) for row in marked], 0):
+        for x0, x1 in runs([any(marked[y][x] for y in range(y0, y1)) for x in range(len(px[0]))], 7):
+            rows = [y for y in range(y0, y1) if any(marked[y][x0:x1])]
+            boxes.append((x0 + left, rows[0] + top, x1 - x0, rows[-1] + 1 - rows[0]))
+    return boxes
+
+
+def framed_pixels(path, corners=0, like=None):
+    """The framed window's pixels; with CORNERS, those of the frame's two top corners, CORNERS
+    by CORNERS, taken from the picture LIKE."""
+    w, h, px = load(path)
+    if corners and like:
+        lw, lh, other = load(like)
+        if (lw, lh) == (w, h):
+            for y in range(min(corners, h)):
+                for x in list(range(min(corners, w))) + list(range(max(w - corners, 0), w)):
+                    px[y][x] = other[y][x]
+    return w, h, px
+
+
+def framed_parts(w, h, px, extents):
+    """The framed window's frame's extents, the boxes in its title bar (the frame's above the
+    client area) and in its client area, in the whole picture."""
+    left, right, top, bottom = map(int, extents.split())
+    title = [row[left:w - right] for row in px[:top]]
+    client = [row[left:w - right] for row in px[top:h - bottom]]
+    return (left, right, top, bottom), boxes_in(title, left, 0), boxes_in(client, left, top)
+
+
+def ssim_of(a, b):
+    grey_a = [[(299 * r + 587 * g + 114 * bl) / 1000 for r, g, bl in row] for row in a[2]]
+    grey_b = [[(299 * r + 587 * g + 114 * bl) / 1000 for r, g, bl in row] for row in b[2]]
+    return ssim((a[0], a[1], grey_a), (b[0], b[1], grey_b))
+
+
+def compare_framed(reference, plorvik, rextents, pextents, corners=0):
+    failures = []
+    ours = framed_pixels(plorvik, corners, reference)
+    theirs = framed_pixels(reference)
+    rsize, psize = theirs[:2], ours[:2]
+    rframe, rtitle, rclient = framed_parts(*theirs, rextents)
+    pframe, ptitle, pclient = framed_parts(*ours, pextents)
+    if corners:
+        print(f"the frame's top corners ({corners}x{corners} px) left out")
+    print(f"desktop's window {rsize[0]}x{rsize[1]}, frame {rframe}; title bar {rtitle}; "
+          f"client area {rclient}")
+    print(f"plorvik's window {psize[0]}x{psize[1]}, frame {pframe}; title bar {ptitle}; "
+          f"client area {pclient}")
+    if rsize != psize or rframe != pframe:
+        failures.append(f"window in its frame {psize[0]}x{psize[1]} px, frame (left, right, top, "
+                        f"bottom) {pframe}; the desktop's {rsize[0]}x{rsize[1]}, {rframe}")
+    for where, rboxes, pboxes in (("title bar", rtitle, ptitle), ("client area", rclient, pclient)):
+        if len(rboxes) != len(pboxes):
+            failures.append(f"{len(pboxes)} boxes in the {where}, the desktop's {len(rboxes)}: "
+                            f"{pboxes}, the desktop's {rboxes}")
+            continue
+        for number, (r, p) in enumerate(zip(rboxes, pboxes), 1):
+            if any(abs(u - v) > FRAMED_BOX_TOLERANCE for u, v in zip(r, p)):
+                failures.append(f"box {number} of the {where} at {p}, the desktop's at {r} (x, y, "
+                                f"width, height; at most {FRAMED_BOX_TOLERANCE} px apart)")
+    if rsize == psize:
+        apart = [diff(p, q) for ra, rb in zip(theirs[2], ours[2]) for p, q in zip(ra, rb)]
+        print(f"pixels apart: {sum(d > 0 for d in apart)} of {len(apart)}, by at most "
+              f"{max(apart)}/255")
+    similarity = ssim_of(theirs, ours)
+    print(f"structural similarity {similarity:.4f}")
+    if similarity < FRAMED_SSIM_MIN:
+        failures.append(f"structural similarity {similarity:.4f} to the desktop's, under "
+                        f"{FRAMED_SSIM_MIN}")
+    return failures
+
+
 def background(path):
     w, h, px = load(path)
     return Counter(c for row in px[MARGIN:h - MARGIN] for c in row[MARGIN:w - MARGIN]).most_common(1)[0][0]
@@ -322,6 +419,12 @@ def background(path):
 def main():
     if sys.argv[1] == "--focus":
         failures = compare_focus(sys.argv[2], sys.argv[3])
+        for failure in failures:
+            print("FAIL: " + failure, file=sys.stderr)
+        sys.exit(1 if failures else 0)
+    if sys.argv[1] == "--framed":
+        corners = int(sys.argv[7]) if sys.argv[6:7] == ["--corners"] else 0
+        failures = compare_framed(*sys.argv[2:6], corners)
         for failure in failures:
             print("FAIL: " + failure, file=sys.stderr)
         sys.exit(1 if failures else 0)

@@ -18,7 +18,7 @@
 // build.
 namespace gtk3 {
 
-inline constexpr int kModuleVersion = 1;
+inline constexpr int kModuleVersion = 2;
 
 // The message as GTK is to show it.
 struct Message
@@ -42,14 +42,13 @@ struct Layout
     std::vector<QRect> buttons;
     QRect text;
     QRect icon; // empty where there is none
-    // The icon the dialog gives its title bar (Xfce's: the kind's), at the sizes a window
-    // manager picks from; none where it gives none.
-    std::vector<QImage> windowIcon;
     // The font and colour GTK gives the text, for a text it leaves to the caller.
     QString fontFamily;
     double fontPixels = 0;
     int fontWeight = 400;
     QColor textColour;
+    // The window's icon, at each size GTK hands the window manager; none where GTK sets none.
+    std::vector<QImage> windowIcons;
 };
 
 // How each part stands as it is drawn.

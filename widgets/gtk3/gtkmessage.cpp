@@ -60,10 +60,35 @@ std::vector<GtkWidget *> widgetsOf(GtkWidget *root, GType type)
 QImage imageOf(GdkPixbuf *pixbuf)
 {
     const bool alpha = gdk_pixbuf_get_has_alpha(pixbuf) != FALSE;
-    const QImage shared(gdk_pixbuf_read_pixels(pixbuf), gdk_pixbuf_get_width(pixbuf),
-                        gdk_pixbuf_get_height(pixbuf), gdk_pixbuf_get_rowstride(pixbuf),
-                        alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
-    return shared.copy();
+    return QImage(gdk_pixbuf_read_pixels(pixbuf), gdk_pixbuf_get_width(pixbuf),
+                  gdk_pixbuf_get_height(pixbuf), gdk_pixbuf_get_rowstride(pixbuf),
+                  alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888)
+        .copy();
+}
+
+// The icons GTK hands the window manager for the window: those set on it, or, for an icon
+// named, the named icon at each size the icon theme has it (a scalable one at 48 pixels).
+std::vector<QImage> windowIconsOf(GtkWindow *window)
+{
+    std::vector<QImage> icons;
+    GList *set = gtk_window_get_icon_list(window);
+    for (GList *each = set; each; each = each->next)
+        icons.push_back(imageOf(GDK_PIXBUF(each->data)));
+    g_list_free(set); // the icons stay the window's
+    const gchar *name = gtk_window_get_icon_name(window);
+    if (!icons.empty() || !name)
+        return icons;
+    GtkIconTheme *theme = gtk_icon_theme_get_default();
+    gint *sizes = gtk_icon_theme_get_icon_sizes(theme, name);
+    for (gint *size = sizes; *size; ++size) {
+        if (GdkPixbuf *icon = gtk_icon_theme_load_icon(theme, name, *size == -1 ? 48 : *size,
+                                                       GtkIconLookupFlags(0), nullptr)) {
+            icons.push_back(imageOf(icon));
+            g_object_unref(icon);
+        }
+    }
+    g_free(sizes);
+    return icons;
 }
 
 class GtkDrawing final : public gtk3::Drawing
@@ -118,6 +143,7 @@ GtkDrawing::GtkDrawing(const gtk3::Message &message)
         gtk_window_set_title(GTK_WINDOW(m_dialog), caption.constData());
     }
     g_object_ref_sink(m_dialog);
+    m_layout.windowIcons = windowIconsOf(GTK_WINDOW(m_dialog));
     for (int i = 0; i < message.buttons.size(); ++i)
         m_buttons.push_back(gtk_dialog_add_button(GTK_DIALOG(m_dialog),
                                                   message.buttons.at(i).toUtf8().constData(), i));
@@ -202,12 +228,22 @@ GtkDrawing::GtkDrawing(const gtk3::Message &message)
         gtk_label_set_text(GTK_LABEL(m_label), "");
         gtk_widget_set_size_request(m_label, message.textRoom.width(), message.textRoom.height());
     }
-    // A dialog given a default size (Xfce's are 500 pixels wide) opens at least that large.
+    // A dialog given a default size (Xfce's are 500 pixels wide) opens at least that large; one
+    // given none as wide as it would be (its text on as few lines as its widest allows), as
+    // GTK opens a window, where the offscreen window would take its narrowest.
     int defaultWidth = -1, defaultHeight = -1;
     gtk_window_get_default_size(GTK_WINDOW(m_dialog), &defaultWidth, &defaultHeight);
     gtk_widget_set_size_request(m_surface, defaultWidth, defaultHeight);
-    if (!m_clientSide)
+    if (!m_clientSide) {
         gtk_widget_show(m_surface);
+        if (defaultWidth <= 0) {
+            // As wide as GTK opens the dialog, measured once shown, in the theme and the font the
+            // window then has: left to itself, the offscreen window takes its narrowest width.
+            int natural = -1;
+            gtk_widget_get_preferred_width(m_surface, nullptr, &natural);
+            gtk_widget_set_size_request(m_surface, natural, defaultHeight);
+        }
+    }
     resize();
     // The buttons share the row equally, as GTK gives them room; where the row does not divide
     // evenly, GTK gives the first ones a pixel more, and a message's buttons are all of one width:
@@ -221,15 +257,6 @@ GtkDrawing::GtkDrawing(const gtk3::Message &message)
         gtk_widget_set_size_request(m_surface, m_layout.size.width() + 1, defaultHeight);
         resize();
     }
-
-    if (const gchar *name = gtk_window_get_icon_name(GTK_WINDOW(m_dialog)))
-        for (const int size : {16, 22, 24, 32, 48, 64})
-            if (GdkPixbuf *pixbuf =
-                    gtk_icon_theme_load_icon(gtk_icon_theme_get_default(), name, size,
-                                             GTK_ICON_LOOKUP_FORCE_SIZE, nullptr)) {
-                m_layout.windowIcon.push_back(imageOf(pixbuf));
-                g_object_unref(pixbuf);
-            }
 
     if (!m_clientSide)
         m_damage =
@@ -364,15 +391,27 @@ QImage GtkDrawing::draw(const gtk3::State &state, double scale)
                      int(std::ceil(m_layout.size.height() * scale)));
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
+    // Drawn on a surface of the screen's, as GTK draws a window: its text then takes the font
+    // options the screen gives (the desktop's hinting and its glyphs' positions, from the X
+    // resources its settings daemon sets), which an image in memory does not.
+    cairo_surface_t *screen =
+        gdk_window_create_similar_surface(gdk_screen_get_root_window(gdk_screen_get_default()),
+                                          CAIRO_CONTENT_COLOR_ALPHA, size.width(), size.height());
+    cairo_surface_set_device_scale(screen, scale, scale);
+    cairo_t *cr = cairo_create(screen);
+    gtk_widget_draw(m_surface, cr);
+    cairo_destroy(cr);
     cairo_surface_t *surface =
         cairo_image_surface_create_for_data(image.bits(), CAIRO_FORMAT_ARGB32, image.width(),
                                             image.height(), int(image.bytesPerLine()));
-    cairo_surface_set_device_scale(surface, scale, scale);
-    cairo_t *cr = cairo_create(surface);
-    gtk_widget_draw(m_surface, cr);
+    cr = cairo_create(surface);
+    cairo_set_source_surface(cr, screen, 0, 0);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
     cairo_destroy(cr);
     cairo_surface_finish(surface);
     cairo_surface_destroy(surface);
+    cairo_surface_destroy(screen);
     image.setDevicePixelRatio(scale);
     return image;
 }
