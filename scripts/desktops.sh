@@ -241,10 +241,13 @@ launch_lxqt() {
 launch_with_tint2() { # launch_with_tint2 NAME
     case $1 in
     # Budgie's window manager, on X11, with the overlay key its session sets (it will not start
-    # without one) and its session type said
+    # without one) and its session type said; and a background of one colour in place of its
+    # picture, so that what a translucent window's shadow shows does not depend on where it stands
     budgie-wm)
         mkdir -p "$session_dir/desktop-home/.config/glib-2.0/settings"
-        printf "[org/gnome/mutter]\noverlay-key='Super_L'\n" \
+        printf "%s\n" "[org/gnome/mutter]" "overlay-key='Super_L'" \
+            "[org/gnome/desktop/background]" "picture-options='none'" \
+            "primary-color='#3465a4'" "color-shading-type='solid'" \
             >"$session_dir/desktop-home/.config/glib-2.0/settings/keyfile"
         desktop_run budgie-wm env XDG_CONFIG_HOME="$session_dir/desktop-home/.config" \
             GSETTINGS_BACKEND=keyfile XDG_SESSION_TYPE=x11 budgie-wm --replace

@@ -85,6 +85,14 @@ private slots:
     void gtkDrawsItsOwnMessage();
 
 private:
+    // Whether two buttons have the one width a message's buttons share. GTK shares its row of
+    // buttons equally in whole pixels and gives the first ones the pixel or two left over, as in
+    // the desktop's own message: there the widths may differ by that pixel.
+    bool oneWidth(int width, int first) const
+    {
+        return gtk() ? std::abs(width - first) <= 1 : width == first;
+    }
+
     // On GNOME's look, the alert's.
     const gnome::Look *alert() const { return std::get_if<gnome::Look>(&look); }
     // On GTK 3's look, its own.
@@ -162,7 +170,7 @@ void TestMessageDialog::buttons()
             QCOMPARE(buttonLabels(*shown), labels);
             const QList<QPushButton *> buttons = shown->findChildren<QPushButton *>();
             for (QPushButton *button : buttons)
-                QCOMPARE(button->width(), buttons.first()->width());
+                QVERIFY(oneWidth(button->width(), buttons.first()->width()));
             pressKey(shown, key);
             stayedOpen = shown->isVisible();
         });
@@ -685,7 +693,7 @@ void TestMessageDialog::gtkDrawsItsOwnMessage()
         const QList<QPushButton *> buttons = shownButtons(*shown);
         QCOMPARE(buttons.size(), 3);
         for (const QPushButton *button : buttons) {
-            QCOMPARE(button->width(), buttons.first()->width());
+            QVERIFY(oneWidth(button->width(), buttons.first()->width()));
             QCOMPARE(button->y(), buttons.first()->y());
         }
         const QImage whole = shown->grab().toImage();

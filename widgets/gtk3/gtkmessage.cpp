@@ -245,18 +245,6 @@ GtkDrawing::GtkDrawing(const gtk3::Message &message)
         }
     }
     resize();
-    // The buttons share the row equally, as GTK gives them room; where the row does not divide
-    // evenly, GTK gives the first ones a pixel more, and a message's buttons are all of one width:
-    // the dialog grows by the pixel or two that makes them so.
-    const auto oneWidth = [this] {
-        return std::all_of(m_layout.buttons.begin(), m_layout.buttons.end(), [this](QRect b) {
-            return b.width() == m_layout.buttons.front().width();
-        });
-    };
-    for (std::size_t grown = 1; !oneWidth() && grown < m_buttons.size(); ++grown) {
-        gtk_widget_set_size_request(m_surface, m_layout.size.width() + 1, defaultHeight);
-        resize();
-    }
 
     if (!m_clientSide)
         m_damage =
