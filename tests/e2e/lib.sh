@@ -104,8 +104,18 @@ start_x() {
 }
 
 # A desktop of the matrix (scripts/desktops.sh); the case is skipped where it cannot run here.
+# plorvik is then told the desktop as that desktop's session tells its programs, where its look
+# depends on it: on the desktops whose dialogs are GTK 3's, GTK draws its messages.
+desktop_session=()
 start_desktop_or_skip() { # start_desktop_or_skip DESKTOP
     start_desktop "$1" || skip "$1: $desktop_unavailable"
+    case $1 in
+    xfwm4) desktop_session=(XDG_CURRENT_DESKTOP=XFCE) ;;
+    marco) desktop_session=(XDG_CURRENT_DESKTOP=MATE) ;;
+    muffin | cinnamon) desktop_session=(XDG_CURRENT_DESKTOP=X-Cinnamon) ;;
+    budgie-wm) desktop_session=(XDG_CURRENT_DESKTOP=Budgie:GNOME) ;;
+    *) desktop_session=() ;;
+    esac
 }
 
 # True if a window manager manages the windows: it has announced itself (EWMH).
@@ -137,7 +147,7 @@ start_plorvik() { # start_plorvik [NAME=VALUE...] [-- ARGUMENT...]; plorvik=$!
     done
     [ $# -eq 0 ] || shift
     mapfile -t home < <(make_home "$workdir/home")
-    env -u QT_QPA_PLATFORM "${home[@]}" "${assignments[@]}" "$PLORVIK" "$@" \
+    env -u QT_QPA_PLATFORM "${home[@]}" "${desktop_session[@]}" "${assignments[@]}" "$PLORVIK" "$@" \
         >"$workdir/plorvik.log" 2>&1 &
     session_track $!
 }
