@@ -351,7 +351,19 @@ reference() { # reference LOOK KIND
 # or by the window manager's close (what a title bar's close box asks). What looks unlike the
 # desktop's message is added to the file FAILURES, a line each.
 own() { # own LOOK MAIN KIND DISMISS FAILURES
-    local look=$1 main=$2 kind=$3 dismiss=$4 failures=$5 title radio rows column dialog
+    local look=$1 main=$2 kind=$3 dismiss=$4 failures=$5 title dialog
+    read -r title _ < <(kind_of "$kind")
+    dialog=$(create_kind "$main" "$kind")
+    shoot "$dialog" "look-$look-$kind-plorvik"
+    focus_moved "$look" "$dialog" "$kind" plorvik
+    same_message "${look%%_*}" "$dialog" "$kind" "$title" >>"$failures"
+    dismiss_message "$main" "$dialog" "$title" "$dismiss"
+}
+
+# plorvik's message of the kind, with the case's text, composed in the main window MAIN and
+# created: prints its id once it is viewable.
+create_kind() { # create_kind MAIN KIND
+    local main=$1 kind=$2 title radio rows column dialog
     read -r title radio rows < <(kind_of "$kind")
     read -ra rows <<<"$rows"
     click "$main" $(indicator "$radio")
@@ -363,15 +375,18 @@ own() { # own LOOK MAIN KIND DISMISS FAILURES
     xdotool type --delay 5 "$text"
     dialog=$(create_by_click "$main" "$title")
     wait_for "$deadline_window" is_viewable "$dialog" || fail "$title: not viewable"
-    shoot "$dialog" "look-$look-$kind-plorvik"
-    focus_moved "$look" "$dialog" "$kind" plorvik
-    same_message "${look%%_*}" "$dialog" "$kind" "$title" >>"$failures"
-    case $dismiss in
-    Return | alt+F4) key "$dialog" "$dismiss" ;;
-    close) wmctrl -i -c "$dialog" ;;
+    echo "$dialog"
+}
+
+# Closes the message DIALOG, titled TITLE, by HOW: Return, alt+F4 or the window manager's close
+# (what a title bar's close box asks); then the main window MAIN is back.
+dismiss_message() { # dismiss_message MAIN DIALOG TITLE HOW
+    case $4 in
+    Return | alt+F4) key "$2" "$4" ;;
+    close) wmctrl -i -c "$2" ;;
     esac
-    await_gone "$dialog" "$title stayed open after $dismiss"
-    await_back "$main"
+    await_gone "$2" "$3 stayed open after $4"
+    await_back "$1"
 }
 
 # Whatever it looks like, it is the same message: titled exactly, modal, on top, off the

@@ -207,26 +207,12 @@ gtk3_reference() { # gtk3_reference LOOK KIND
 # alt+F4 or the window manager's close), photographed in its frame and compared with the
 # desktop's. What differs goes to FAILURES, a line each.
 gtk3_own() { # gtk3_own LOOK MAIN KIND DISMISS FAILURES
-    local look=$1 main=$2 kind=$3 dismiss=$4 failures=$5 title radio rows column dialog
-    read -r title radio rows < <(kind_of "$kind")
-    read -ra rows <<<"$rows"
-    click "$main" $(indicator "$radio")
-    for column in 1 2 3; do
-        click "$main" $(column "$column" "${rows[column - 1]}")
-    done
-    click "$main" $MEMO
-    key "$main" ctrl+a
-    xdotool type --delay 5 "$text"
-    dialog=$(create_by_click "$main" "$title")
-    wait_for "$deadline_window" is_viewable "$dialog" || fail "$title: not viewable"
+    local look=$1 main=$2 kind=$3 dismiss=$4 failures=$5 title dialog
+    read -r title _ < <(kind_of "$kind")
+    dialog=$(create_kind "$main" "$kind")
     same_message "${look%%_*}" "$dialog" "$kind" "$title" >>"$failures"
     shoot_framed "$dialog" "look-$look-$kind-plorvik"
-    case $dismiss in
-    Return | alt+F4) key "$dialog" "$dismiss" ;;
-    close) wmctrl -i -c "$dialog" ;;
-    esac
-    await_gone "$dialog" "$title stayed open after $dismiss"
-    await_back "$main"
+    dismiss_message "$main" "$dialog" "$title" "$dismiss"
     [ "$kind" = switched ] || gtk3_compare "$look" "$kind" "$failures"
 }
 
