@@ -80,11 +80,7 @@ public:
         button->installEventFilter(this);
     }
 
-    void silence(QWidget *widget)
-    {
-        m_silent.push_back(widget);
-        widget->installEventFilter(this);
-    }
+    void silence(QWidget *widget) { widget->installEventFilter(this); }
 
     QImage draw() { return m_drawing->draw(state(), m_dialog.devicePixelRatioF()); }
 
@@ -169,7 +165,6 @@ private:
     std::unique_ptr<gtk3::Drawing> m_drawing;
     bool m_drawnWhole;
     std::vector<QPushButton *> m_buttons;
-    std::vector<QWidget *> m_silent;
     bool m_focusShown = false;
     bool m_accessKeysShown = false;
 };
@@ -197,6 +192,12 @@ QIcon windowIcon(const std::vector<QImage> &sizes)
 bool mayBeTooLong(const QString &text)
 {
     return text.size() > 4000 || text.count(QLatin1Char('\n')) > 60;
+}
+
+// The font GTK gives the text.
+QFont textFont(const gtk3::Layout &layout)
+{
+    return weighted(fontOfPixels(layout.fontFamily, layout.fontPixels), layout.fontWeight);
 }
 
 } // namespace
@@ -235,8 +236,7 @@ MessageFace layOutGtk(QDialog &dialog, const dialogrules::TShownMessage &message
         probe.text.clear();
         const auto empty = module.make(probe);
         const gtk3::Layout &around = empty->layout();
-        const QFont font =
-            weighted(fontOfPixels(around.fontFamily, around.fontPixels), around.fontWeight);
+        const QFont font = textFont(around);
         const int besides = around.size.height() - around.text.height();
         const QSize textRoom(room.width(), std::max(1, room.height() - besides));
         if (!fitText(message.text, font, textRoom)) {
@@ -256,9 +256,7 @@ MessageFace layOutGtk(QDialog &dialog, const dialogrules::TShownMessage &message
         dialog.setWindowIcon(windowIcon(layout.windowIcons));
 
     MessageFace face;
-    const QFont font =
-        weighted(fontOfPixels(layout.fontFamily, layout.fontPixels), layout.fontWeight);
-    face.text = makeMessageText(&dialog, message.text, font);
+    face.text = makeMessageText(&dialog, message.text, textFont(layout));
     QPalette palette = face.text->palette();
     for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
         palette.setColor(group, QPalette::Text, layout.textColour);

@@ -270,13 +270,21 @@ gnome_says() { # gnome_says SCHEME SETTING
 }
 
 # True once the window ID has been drawn (a window mapped but not yet drawn is one colour, black
-# under Xvfb) and two looks in a row see the same picture, which is then in FILE.
-settled() {
-    local id=$1 file=$2
-    import -window "$id" "png:$file.new" 2>/dev/null || return 1
+# under Xvfb) and two looks in a row see the same picture, which is then in FILE: its client
+# area, or with "framed" the window in its frame, cut from the screen, the frame's extents going
+# to FILE.extents.
+settled() { # settled ID FILE [framed]
+    local id=$1 file=$2 framed=${3:-} x y w h
+    if [ -n "$framed" ]; then
+        read -r x y w h < <(frame_geometry "$id") || return 1
+        import -window root -crop "${w}x$h+$x+$y" +repage "png:$file.new" 2>/dev/null || return 1
+    else
+        import -window "$id" "png:$file.new" 2>/dev/null || return 1
+    fi
     [ "$(identify -format %k "$file.new")" -gt 8 ] || { sleep 0.1; return 1; }
     if [ -f "$file" ] && cmp -s "$file" "$file.new"; then
         rm -f "$file.new"
+        [ -z "$framed" ] || frame_around "$id" >"$file.extents"
         return 0
     fi
     mv "$file.new" "$file"
@@ -332,19 +340,37 @@ tool_command() { # tool_command DESKTOP KIND TITLE: one argument a line
 
 # The desktop's own message of the kind, as its tool shows it.
 reference() { # reference LOOK KIND
-    local look=$1 kind=$2 title command environment pid id
+    local look=$1 kind=$2 title command environment
     read -r title _ < <(kind_of "$kind")
     mapfile -t command < <(tool_command "${look%%_*}" "$kind" "$title")
     mapfile -t environment < <(look_home_env "${look%%_*}")
-    env "${environment[@]}" "${command[@]}" >"$workdir/reference.log" 2>&1 &
-    pid=$!
-    session_track "$pid"
-    id=$(await_window "$title")
-    wait_for "$deadline_window" is_viewable "$id" || fail "$title: not viewable"
-    shoot "$id" "look-$look-$kind-desktop"
-    focus_moved "$look" "$id" "$kind" desktop
-    kill "$pid"
-    await_gone "$id" "$title stayed open"
+    open_reference "$title" "${environment[@]}" -- "${command[@]}"
+    shoot "$reference_id" "look-$look-$kind-desktop"
+    focus_moved "$look" "$reference_id" "$kind" desktop
+    close_reference "$title"
+}
+
+# Starts the desktop's own message, titled TITLE, as COMMAND with the environment's
+# assignments, and waits until it is viewable: its process is reference_pid, its window
+# reference_id. close_reference ends it.
+open_reference() { # open_reference TITLE [NAME=VALUE...] -- COMMAND...
+    local title=$1 environment=()
+    shift
+    while [ "$1" != -- ]; do
+        environment+=("$1")
+        shift
+    done
+    shift
+    env "${environment[@]}" "$@" >"$workdir/reference.log" 2>&1 &
+    reference_pid=$!
+    session_track "$reference_pid"
+    reference_id=$(await_window "$title")
+    wait_for "$deadline_window" is_viewable "$reference_id" || fail "$title: not viewable"
+}
+
+close_reference() { # close_reference TITLE
+    kill "$reference_pid"
+    await_gone "$reference_id" "$1 stayed open"
 }
 
 # plorvik's message of the kind, with the same text, dismissed by Return or as given: by Alt+F4

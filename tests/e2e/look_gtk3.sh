@@ -151,29 +151,12 @@ gtk3_says() { # gtk3_says DESKTOP "THEME|ICONS|FONT"
     [ "$(tr '\n' '|' <<<"$said")" = "$2|" ]
 }
 
-# True once the window ID in its frame has been drawn and two looks in a row see the same
-# picture, which is then in FILE; the frame's extents go to FILE.extents.
-framed_settled() { # framed_settled ID FILE
-    local id=$1 file=$2 x y w h
-    read -r x y w h < <(frame_geometry "$id") || return 1
-    import -window root -crop "${w}x$h+$x+$y" +repage "png:$file.new" 2>/dev/null || return 1
-    [ "$(identify -format %k "$file.new")" -gt 8 ] || { sleep 0.1; return 1; }
-    if [ -f "$file" ] && cmp -s "$file" "$file.new"; then
-        rm -f "$file.new"
-        frame_around "$id" >"$file.extents"
-        return 0
-    fi
-    mv "$file.new" "$file"
-    sleep 0.2
-    return 1
-}
-
 # The window in its frame once it has settled to one picture, the pointer out of its way.
 shoot_framed() { # shoot_framed ID NAME
     local file=$ARTIFACTS/$2.png
     rm -f "$file"
     "$POINTER" 1 1
-    wait_for "$deadline_drawn" framed_settled "$1" "$file" ||
+    wait_for "$deadline_drawn" settled "$1" "$file" framed ||
         fail "$2: the window in its frame did not settle to one picture"
 }
 
@@ -181,7 +164,7 @@ shoot_framed() { # shoot_framed ID NAME
 # (on Xfce as Xfce's own library makes it, with the kind's icon), the default button marked as
 # plorvik's is.
 gtk3_reference() { # gtk3_reference LOOK KIND
-    local look=$1 kind=$2 title icon buttons environment pid id xfce=()
+    local look=$1 kind=$2 title icon buttons environment xfce=()
     read -r title _ < <(kind_of "$kind")
     case $kind in
     warning) icon=dialog-warning buttons=("*OK") ;;
@@ -190,16 +173,12 @@ gtk3_reference() { # gtk3_reference LOOK KIND
     esac
     [ "${look%%_*}" != xfce ] || xfce=(--xfce)
     mapfile -t environment < <(gtk3_home_env "${look%%_*}")
-    env "${environment[@]}" "$GTK_MESSAGE" "${xfce[@]}" "$title" "$icon" "$text" "${buttons[@]}" \
-        >"$workdir/reference.log" 2>&1 &
-    pid=$!
-    session_track "$pid"
-    id=$(await_window "$title")
-    wait_for "$deadline_window" is_viewable "$id" || fail "$title: not viewable"
-    wait_for "$deadline_window" has_focus "$id" || fail "$title: the desktop's message has no focus"
-    shoot_framed "$id" "look-$look-$kind-desktop"
-    kill "$pid"
-    await_gone "$id" "$title stayed open"
+    open_reference "$title" "${environment[@]}" -- \
+        "$GTK_MESSAGE" "${xfce[@]}" "$title" "$icon" "$text" "${buttons[@]}"
+    wait_for "$deadline_window" has_focus "$reference_id" ||
+        fail "$title: the desktop's message has no focus"
+    shoot_framed "$reference_id" "look-$look-$kind-desktop"
+    close_reference "$title"
 }
 
 # plorvik's message of the kind beside the desktop's: the same message as on every desktop

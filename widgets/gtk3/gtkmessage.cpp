@@ -2,7 +2,7 @@
 // The message as GTK 3 draws its own message dialog, in the desktop's GTK theme, icon theme and
 // font, drawn into an image that the Qt dialog shows. The dialog GTK makes is never mapped: its
 // content is moved into an offscreen window named as a message dialog is, so that the theme's
-// rules for message dialogs apply to it.
+// rules for message dialogs apply to it; or, where it draws its own title bar, it is drawn whole.
 #include <gtk/gtk.h>
 
 #include <dlfcn.h>
@@ -39,21 +39,27 @@ XfceMessageDialogNew xfceMessageDialogNew()
     return reinterpret_cast<XfceMessageDialogNew>(dlsym(library, "xfce_message_dialog_new"));
 }
 
+// The widget and every widget inside it of the type, in GTK's order.
+void collectWidgets(GtkWidget *root, GType type, std::vector<GtkWidget *> &found)
+{
+    if (G_TYPE_CHECK_INSTANCE_TYPE(root, type))
+        found.push_back(root);
+    if (!GTK_IS_CONTAINER(root))
+        return;
+    std::pair<GType, std::vector<GtkWidget *> *> into(type, &found);
+    gtk_container_forall(
+        GTK_CONTAINER(root),
+        [](GtkWidget *child, gpointer data) {
+            const auto *search = static_cast<std::pair<GType, std::vector<GtkWidget *> *> *>(data);
+            collectWidgets(child, search->first, *search->second);
+        },
+        &into);
+}
+
 std::vector<GtkWidget *> widgetsOf(GtkWidget *root, GType type)
 {
     std::vector<GtkWidget *> found;
-    std::pair<GType, std::vector<GtkWidget *> *> state(type, &found);
-    if (G_TYPE_CHECK_INSTANCE_TYPE(root, type))
-        found.push_back(root);
-    if (GTK_IS_CONTAINER(root))
-        gtk_container_forall(
-            GTK_CONTAINER(root),
-            [](GtkWidget *child, gpointer data) {
-                auto *into = static_cast<std::pair<GType, std::vector<GtkWidget *> *> *>(data);
-                const auto inner = widgetsOf(child, into->first);
-                into->second->insert(into->second->end(), inner.begin(), inner.end());
-            },
-            &state);
+    collectWidgets(root, type, found);
     return found;
 }
 
@@ -106,7 +112,7 @@ public:
 private:
     void apply(const gtk3::State &state);
     QRect rectOf(GtkWidget *widget) const;
-    void resize();
+    void allocate();
     void measure();
 
     GtkWidget *m_dialog = nullptr; // made by GTK (or Xfce's library), never shown
@@ -244,7 +250,8 @@ GtkDrawing::GtkDrawing(const gtk3::Message &message)
             gtk_widget_set_size_request(m_surface, natural, defaultHeight);
         }
     }
-    resize();
+    allocate();
+    measure();
 
     if (!m_clientSide)
         m_damage =
@@ -278,8 +285,8 @@ QRect GtkDrawing::rectOf(GtkWidget *widget) const
     return QRect(x, y, allocation.width, allocation.height);
 }
 
-// Lays the dialog out at the size GTK asks for it, and measures where its parts went.
-void GtkDrawing::resize()
+// Lays the dialog out at the size GTK asks for it.
+void GtkDrawing::allocate()
 {
     if (m_clientSide) {
         GtkRequisition natural;
@@ -289,8 +296,9 @@ void GtkDrawing::resize()
     } else {
         gtk_container_check_resize(GTK_CONTAINER(m_surface));
     }
-    measure();
 }
+
+// Where GTK put the dialog's parts, and the text's font and colour.
 
 void GtkDrawing::measure()
 {
@@ -374,7 +382,7 @@ QImage GtkDrawing::draw(const gtk3::State &state, double scale)
 {
     apply(state);
     // A change of state may have the theme ask for another size; the dialog keeps its own.
-    resize();
+    allocate();
     const QSize size(int(std::ceil(m_layout.size.width() * scale)),
                      int(std::ceil(m_layout.size.height() * scale)));
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
