@@ -166,7 +166,30 @@ await_main() {
 create_by_click() {
     local main=$1 title=$2
     click "$main" $CREATE
-    await_message "$main" "$title"
+    wait_for "$deadline_window" is_gone "$main" || {
+        click_missed "$main"
+        fail "main window stayed on the screen after Create was clicked"
+    }
+    await_window "$title"
+}
+
+# What stood where a click on Create went that did nothing, on the case's output: where the X
+# server has the pointer and the window under it, the active window, the stacking of the
+# windows, plorvik's own last words, and a picture of the screen (click-missed.png).
+click_missed() { # click_missed MAIN
+    local x y dx dy
+    read -r x y _ < <(client_geometry "$1")
+    read -r dx dy <<<"$CREATE"
+    {
+        echo "the click on Create at $((x + dx)),$((y + dy)) did nothing;" \
+            "the pointer: $(xdotool getmouselocation 2>&1)"
+        echo "main window $(printf "0x%x" "$1"); $(xprop -root _NET_ACTIVE_WINDOW 2>&1)"
+        echo "the windows as the window manager stacks them, the bottom first:" \
+            "$(xprop -root _NET_CLIENT_LIST_STACKING 2>&1)"
+        echo "plorvik's output:"
+        tail -n 20 "$workdir/plorvik.log" 2>&1
+    } >&2
+    import -window root "$ARTIFACTS/click-missed.png" 2>/dev/null || true
 }
 
 create_by_key() {
