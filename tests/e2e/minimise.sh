@@ -72,7 +72,8 @@ expect_back() { # expect_back WHAT ID PLACED DESKTOP
     local what=$1 id=$2 placed=$3
     wait_for "$deadline_window" is_viewable "$id" || fail "$what: not viewable again"
     wait_for "$deadline_window" stands_at "$id" "$placed" ||
-        fail "$what: at $(client_geometry "$id"), was $placed"
+        fail "$what: at $(client_geometry "$id"), was $placed;" \
+            "the work area: $(xprop -root _NET_WORKAREA 2>&1)"
     await_focus "$id" "$what: no focus"
     ! listed_anyway "$4" || return 0
     wait_for "$deadline_window" unlisted "$id" || fail "$what: still on the taskbar or the pager"
