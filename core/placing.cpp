@@ -33,20 +33,29 @@ Step answer(const Placing &now, const Centre &event)
     return step;
 }
 
+// A window hidden where plorvik centred it goes on following the free area (a panel that starts
+// again while a message is up gives its room back).
 Step answer(const Placing &now, const Hide &)
 {
     Step step{now, {{Action::RememberPlace, {}}}};
     step.next.place = Place::Hidden;
+    step.next.followsArea = followsWorkArea(now) && !now.spots.empty();
+    step.next.recentred = false;
     return step;
 }
 
-// Only a window plorvik hid has a place to go back to; any other is just shown.
+// Only a window plorvik hid has a place to go back to; any other is just shown. Where the free
+// area changed meanwhile, its place is the middle of the free area there is now.
 Step answer(const Placing &now, const ShowInPlace &)
 {
     Step step{now, {}};
     if (now.place == Place::Hidden) {
         step.next.place = Place::Back;
-        step.actions.push_back({Action::PutBack, {}});
+        step.next.recentred = false;
+        if (now.recentred)
+            step.actions.push_back({Action::MoveTo, now.spots.back().at});
+        else
+            step.actions.push_back({Action::PutBack, {}});
     }
     return step;
 }
@@ -77,13 +86,21 @@ Step answer(const Placing &now, const Framed &event)
 // its frame just then. Where the window system says where the window stands, it must say so too:
 // the work area may pass through another just as the user drags the window (a panel that starts
 // again frees its room for a moment), and Qt may not have handed on the drag yet.
+//
+// A window hidden or back in its place follows the free area as it did before it was hidden; the
+// one hidden is taken to its new place when it is shown again.
 Step answer(const Placing &now, const WorkAreaChanged &event)
 {
     Step step{now, {}};
-    if (!followsReports(now.place) || now.spots.empty() || !isSpot(now, event.at) ||
+    if (!followsWorkArea(now) || now.spots.empty() || !isSpot(now, event.at) ||
         (event.said && !isSpot(now, *event.said)))
         return step;
-    centreAt(step, event.centred, now.spots.back().frame);
+    if (now.place != Place::Hidden) {
+        centreAt(step, event.centred, now.spots.back().frame);
+    } else if (event.centred) {
+        step.next.spots.push_back({*event.centred, now.spots.back().frame});
+        step.next.recentred = true;
+    }
     return step;
 }
 
@@ -119,6 +136,13 @@ bool followsReports(Place place)
         return false;
     }
     return false;
+}
+
+bool followsWorkArea(const Placing &placing)
+{
+    if (placing.place == Place::Hidden || placing.place == Place::Back)
+        return placing.followsArea;
+    return followsReports(placing.place);
 }
 
 std::optional<QMargins> latestFrame(const Placing &placing)

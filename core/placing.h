@@ -36,6 +36,10 @@ struct Placing
     // Where plorvik centred it since it last centred it from scratch: the latest of them may not
     // have reached Qt yet when a report comes, so standing at any of them counts as unmoved.
     std::vector<Spot> spots;
+    // Hidden or back where plorvik last centred it, unmoved by its user: it still follows the
+    // free area, and `recentred` says that the free area changed while it was hidden.
+    bool followsArea = false;
+    bool recentred = false;
 };
 
 // --- what plorvik asks --------------------------------------------------------------------
@@ -115,6 +119,9 @@ Step step(const Placing &now, const Event &event);
 // Whether a report of the window's frame or of the work area can move it in this place: where it
 // cannot, what such a report carries need not be measured.
 bool followsReports(Place place);
+
+// Whether a report of the work area can move it (or, hidden, where it goes back to).
+bool followsWorkArea(const Placing &placing);
 
 // The frame plorvik last centred the window by, where it has centred it.
 std::optional<QMargins> latestFrame(const Placing &placing);

@@ -179,8 +179,10 @@ void Placement::areaChanged(QWidget *window)
     Placed &state = found->second;
     placement::WorkAreaChanged event{window->geometry().topLeft(), std::nullopt, std::nullopt};
     if (const auto frame = placement::latestFrame(state.placing);
-        frame && placement::followsReports(state.placing.place)) {
-        event.said = m_system.clientPosition(window);
+        frame && placement::followsWorkArea(state.placing)) {
+        // a hidden window is where Qt has it: nobody drags it
+        if (window->isVisible())
+            event.said = m_system.clientPosition(window);
         event.centred = centredPosition(m_system, window, *frame, state.screen);
     }
     apply(window, state, event);
@@ -280,9 +282,15 @@ void Placement::showInPlace(QWidget *window)
     Placed &state = placed(window);
     const auto actions = apply(window, state, placement::ShowInPlace{});
     std::optional<QPoint> clientAt;
-    if (std::any_of(actions.begin(), actions.end(), [](const placement::Action &action) {
-            return action.kind == placement::Action::PutBack;
-        })) {
+    const auto movedTo = std::find_if(actions.begin(), actions.end(), [](const auto &action) {
+        return action.kind == placement::Action::MoveTo;
+    });
+    if (movedTo != actions.end()) {
+        // to the middle of a free area that changed while it was hidden
+        clientAt = movedTo->at;
+    } else if (std::any_of(actions.begin(), actions.end(), [](const placement::Action &action) {
+                   return action.kind == placement::Action::PutBack;
+               })) {
         // Back in its place, if that is still on the monitors: one may have been unplugged or
         // changed while the window was away.
         const QRect frame = placement::keepOnMonitors(state.hiddenFrame, monitorsNow(m_system));

@@ -224,23 +224,47 @@ void TestPlacement::places_data()
                        QStringLiteral("placed by plorvik")}
         << QStringList{move(kByExpected), QStringLiteral("keep on monitors"), move(kByDeclared)};
 
-    QTest::newRow("hidden and back: what comes meanwhile leaves it, back in its place it stays")
+    QTest::newRow("hidden and back: frames reported meanwhile leave it, back in its place")
         << Events{centre,
                   declared,
                   Hide{},
                   Framed{kNoFrame, kByDeclared, kByNoFrame},
-                  WorkAreaChanged{kByDeclared, kByDeclared, kOnWholeScreen},
                   MonitorsChanged{false},
                   ShowInPlace{},
                   Framed{kNoFrame, kByDeclared, kByNoFrame},
-                  WorkAreaChanged{kByDeclared, kByDeclared, kOnWholeScreen},
                   MonitorsChanged{true}}
         << placed + QStringList{QStringLiteral("hidden"), QStringLiteral("hidden"),
-                                QStringLiteral("hidden"), QStringLiteral("hidden"),
-                                QStringLiteral("back"),   QStringLiteral("back"),
+                                QStringLiteral("hidden"), QStringLiteral("back"),
                                 QStringLiteral("back"),   QStringLiteral("back")}
         << byDeclared + QStringList{QStringLiteral("remember"), QStringLiteral("put back"),
                                     QStringLiteral("keep on monitors")};
+    // a panel that crashes and starts again while a message is up (xfce4-panel 4.20)
+    QTest::newRow("the free area changed while hidden: back in its middle, and following it")
+        << Events{centre,        declared,
+                  Hide{},        WorkAreaChanged{kByDeclared, std::nullopt, kOnWholeScreen},
+                  ShowInPlace{}, WorkAreaChanged{kOnWholeScreen, kOnWholeScreen, kByDeclared}}
+        << placed + QStringList{QStringLiteral("hidden"), QStringLiteral("hidden"),
+                                QStringLiteral("back"), QStringLiteral("back")}
+        << byDeclared +
+               QStringList{QStringLiteral("remember"), move(kOnWholeScreen), move(kByDeclared)};
+    QTest::newRow("back in its place and dragged: the free area leaves it where dragged")
+        << Events{centre, declared, Hide{}, ShowInPlace{},
+                  WorkAreaChanged{kDragged, kDragged, kOnWholeScreen}}
+        << placed +
+               QStringList{QStringLiteral("hidden"), QStringLiteral("back"), QStringLiteral("back")}
+        << byDeclared + QStringList{QStringLiteral("remember"), QStringLiteral("put back")};
+    QTest::newRow("moved by its user, then hidden: the free area moves it no more")
+        << Events{centre,
+                  declared,
+                  Framed{kNoFrame, kDragged, kByNoFrame},
+                  Hide{},
+                  WorkAreaChanged{kDragged, std::nullopt, kOnWholeScreen},
+                  ShowInPlace{},
+                  WorkAreaChanged{kDragged, kDragged, kOnWholeScreen}}
+        << placed + QStringList{QStringLiteral("moved by its user"), QStringLiteral("hidden"),
+                                QStringLiteral("hidden"), QStringLiteral("back"),
+                                QStringLiteral("back")}
+        << byDeclared + QStringList{QStringLiteral("remember"), QStringLiteral("put back")};
     QTest::newRow("shown in place without having been hidden: just shown, still followed")
         << Events{centre, ShowInPlace{}, declared}
         << QStringList{QStringLiteral("being placed"), QStringLiteral("being placed"),

@@ -93,6 +93,50 @@ case_over_other_application() {
     expect_exit "$plorvik" 0
 }
 
+# A panel that goes while the window is up and comes back while a message is (xfce4-panel
+# crashing and started again by its session): the window, which its user has not moved, stands in
+# the middle of the free area each time, after the message in the middle of the one there is then.
+case_work_area_while_hidden() {
+    start_x
+    xmessage -geometry 300x40+0+0 "a panel" >/dev/null 2>&1 &
+    session_track $!
+    local panel plorvik main placed dialog full
+    panel=$(await_window xmessage)
+    full=$(work_area)
+    reserve_bottom "$panel" 100
+    wait_for "$deadline_window" area_is_not "$full" || fail "the panel reserved no room"
+    start_plorvik
+    plorvik=$!
+    main=$(await_main)
+    expect_centred "main window" "$main"
+    placed=$(client_geometry "$main")
+    xprop -id "$panel" -remove _NET_WM_STRUT_PARTIAL
+    wait_for "$deadline_window" area_is "$full" || fail "the panel's room stayed reserved"
+    expect_centred "main window with the panel gone" "$main"
+    dialog=$(create "$main" Confirm)
+    reserve_bottom "$panel" 100
+    wait_for "$deadline_window" area_is_not "$full" || fail "the panel reserved no room again"
+    key "$dialog" Return
+    await_back "$main"
+    wait_for "$deadline_window" stands_at "$main" "$placed" ||
+        fail "main window at $(client_geometry "$main") with the panel back, was $placed"
+    click "$main" $EXIT
+    expect_exit "$plorvik" 0
+}
+
+# The room at the bottom of the screen that a panel reserves, as a panel says it.
+reserve_bottom() { # reserve_bottom ID HEIGHT
+    xprop -id "$1" -f _NET_WM_STRUT_PARTIAL 32c -set _NET_WM_STRUT_PARTIAL \
+        "0, 0, 0, $2, 0, 0, 0, 0, 0, 0, 0, $((screen_width - 1))"
+}
+
+area_is() {
+    [ "$(work_area)" = "$1" ]
+}
+area_is_not() {
+    ! area_is "$1"
+}
+
 # Abort, Ignore, All: no button answers Esc.
 case_no_cancel() {
     stays_open_until_closed 4 6 7 Escape
