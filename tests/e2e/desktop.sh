@@ -18,6 +18,7 @@ case_desktops() { # case_desktops DESKTOP
     local desktop=$1 plorvik main placed listed=no unsaid=no framing
     start_desktop_or_skip "$desktop"
     echo "desktop: $desktop, window manager $(wm_name), work area $(work_area)"
+    [ "$desktop" != enlightenment ] || park_pointer
     # i3 keeps no taskbar (its bar shows workspaces) and offers no skip-taskbar state: there the
     # windows are off the taskbar because there is none, which is checked rather than assumed.
     if [ "$desktop" = i3 ] && wm_supports _NET_WM_STATE_SKIP_TASKBAR; then
@@ -103,6 +104,12 @@ over_other_application() { # over_other_application DESKTOP LISTED UNSAID MAIN P
         # sway's keys focus a window, then by the keyboard, from Help, where the focus stood, to
         # Create.
         wait_for "$deadline_window" sway_focus "$main" || fail "sway did not focus the main window"
+        dialog=$(create_by_key "$main" "Tab Tab space" Confirm)
+    elif [ "$desktop" = enlightenment ]; then
+        # the pointer kept off the windows (park_pointer): activated as its window list activates
+        # a window, then by the keyboard as under sway
+        wait_for "$deadline_window" activated "$main" ||
+            fail "enlightenment did not activate the main window"
         dialog=$(create_by_key "$main" "Tab Tab space" Confirm)
     else
         dialog=$(create_by_click "$main" Confirm)

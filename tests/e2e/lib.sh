@@ -334,6 +334,15 @@ focused_window() {
         "$(client_geometry "$id" 2>/dev/null)"
 }
 
+# enlightenment's standard profile (and its first-start wizard, unless told otherwise) has the
+# focus follow the pointer: whenever the focus changes hands twice in a moment, or a window goes
+# from under the pointer, it gives the focus to the window under the pointer, whatever was just
+# mapped and focused. The cases there keep the pointer off every window, where it gives the focus
+# to nobody, as a user's pointer resting on a window would take it.
+park_pointer() {
+    xdotool mousemove 40 40
+}
+
 # True if the window holds the keyboard focus.
 has_focus() {
     [ "$(xdotool getwindowfocus)" = "$(($1))" ]

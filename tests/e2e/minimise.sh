@@ -14,6 +14,13 @@ case_minimise() { # case_minimise DESKTOP
     local desktop=$1 plorvik main placed
     start_desktop_or_skip "$desktop"
     echo "desktop: $desktop, window manager $(wm_name)"
+    if states_unsaid "$desktop"; then
+        # on top is found by the stacking, above another application's window
+        xmessage -geometry 900x700+190+160 "another application" >/dev/null 2>&1 &
+        session_track $!
+        reference=$(await_window xmessage)
+    fi
+    [ "$desktop" != enlightenment ] || park_pointer
     start_plorvik
     plorvik=$!
     main=$(await_main)
@@ -42,6 +49,19 @@ listed() {
 
 unlisted() {
     ! on_taskbar "$1" && { skips_pager "$1" || ! wm_supports _NET_WM_STATE_SKIP_PAGER; }
+}
+
+# Another application's window where the window manager writes no stay-on-top state
+# (states_unsaid), to stand above.
+reference=
+
+# Above other windows: by its state, or where the window manager writes none, by the stacking.
+on_top() {
+    if [ -n "$reference" ]; then
+        in_front "$1" "$reference"
+    else
+        has_state "$1" _NET_WM_STATE_ABOVE
+    fi
 }
 
 # ICCCM's state: Iconic while minimised.
@@ -77,8 +97,7 @@ expect_back() { # expect_back WHAT ID PLACED DESKTOP
     await_focus "$id" "$what: no focus"
     ! listed_anyway "$4" || return 0
     wait_for "$deadline_window" unlisted "$id" || fail "$what: still on the taskbar or the pager"
-    [ "$4" = i3 ] || wait_for "$deadline_window" has_state "$id" _NET_WM_STATE_ABOVE ||
-        fail "$what: no longer on top"
+    [ "$4" = i3 ] || wait_for "$deadline_window" on_top "$id" || fail "$what: no longer on top"
 }
 
 # Kept below every other window (as the window menu's "keep below" asks), then no longer: listed
@@ -91,8 +110,7 @@ keep_below_and_back() { # keep_below_and_back WHAT ID PLACED DESKTOP
     echo "$what: kept below"
     wait_for "$deadline_window" listed "$id" || fail "$what kept below but not listed"
     wmctrl -i -r "$id" -b remove,below
-    wait_for "$deadline_window" has_state "$id" _NET_WM_STATE_ABOVE ||
-        fail "$what no longer kept below, but not on top again"
+    wait_for "$deadline_window" on_top "$id" || fail "$what no longer kept below, but not on top again"
     activate "$id"
     expect_back "$what after keep-below" "$id" "$placed" "$4"
 }
