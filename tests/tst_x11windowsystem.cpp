@@ -195,6 +195,7 @@ private slots:
     void workAreaReported();
     void transparencyUnderACompositor();
     void modalityKept();
+    void listingKept();
     void dialogAsMessageBox();
 
 private:
@@ -389,6 +390,35 @@ void TestX11WindowSystem::modalityKept()
     dropModality(message);
     QVERIFY(QTest::qWaitFor([&] { return states(message).contains(modal); }, 10000));
     QVERIFY(!states(plain).contains(modal));
+}
+
+// A window listed on the taskbar while it is away, whose state the window manager writes anew
+// from what it read before (enlightenment, just after minimising it), asks again to be listed and
+// is; one the window manager lists as asked is not asked again.
+void TestX11WindowSystem::listingKept()
+{
+    xcb_connection_t *c = connection();
+    const xcb_atom_t state = atomNamed("_NET_WM_STATE");
+    const xcb_atom_t skip = atomNamed("_NET_WM_STATE_SKIP_TASKBAR");
+    const xcb_atom_t skipPager = atomNamed("_NET_WM_STATE_SKIP_PAGER");
+    QWidget window;
+    window.resize(200, 100);
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    const auto skipped = [&] { return atomsOf(id, state).contains(skip); };
+    system->showOffTaskbar(&window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitFor(skipped, 10000));
+
+    system->setListed(&window, true);
+    QVERIFY(QTest::qWaitFor([&] { return !skipped(); }, 10000));
+    const xcb_atom_t formerly[] = {skip, skipPager};
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, state, XCB_ATOM_ATOM, 32, 2, formerly);
+    xcb_flush(c);
+    QVERIFY(QTest::qWaitFor([&] { return !skipped(); }, 10000));
+
+    system->setListed(&window, false);
+    QVERIFY(QTest::qWaitFor(skipped, 10000));
 }
 
 // A window shown as a dialog is one to the window manager, or a normal window where the window

@@ -197,6 +197,12 @@ bool Protocol::statedModal(WindowId window) const
     return contains(atomList(m_connection, window, m_atoms[NetWmState]), m_atoms[NetWmStateModal]);
 }
 
+bool Protocol::statedSkipTaskbar(WindowId window) const
+{
+    return contains(atomList(m_connection, window, m_atoms[NetWmState]),
+                    m_atoms[NetWmStateSkipTaskbar]);
+}
+
 void Protocol::askModal(WindowId window)
 {
     changeStates(window, true, m_atoms[NetWmStateModal], XCB_ATOM_NONE);

@@ -93,6 +93,7 @@ public:
     void keepAbove(WindowId window);
     // Whether the window manager states a mapped window to be modal, and asks it to where not.
     bool statedModal(WindowId window) const;
+    bool statedSkipTaskbar(WindowId window) const;
     void askModal(WindowId window);
     // Maps the window: a minimised one, the window manager then brings back.
     void map(WindowId window);

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -155,8 +156,10 @@ X11WindowSystem::X11WindowSystem(xcb_connection_t *connection)
     };
     m_watcher->sightChanged = [this](WindowId id) {
         QWidget *window = id == 0 ? nullptr : QWidget::find(static_cast<WId>(id));
-        if (window)
+        if (window) {
             keepModal(window);
+            keepListed(window);
+        }
         if ((id == 0 || window) && m_sightChanged)
             m_sightChanged();
     };
@@ -237,7 +240,35 @@ std::pair<int, bool> X11WindowSystem::kindOf(const QWidget *window) const
 
 void X11WindowSystem::setListed(QWidget *window, bool listed)
 {
+    Asked &asked = askedOf(window);
+    asked.listed = listed;
+    asked.listing = 0;
     m_protocol.setSkipTaskbar(idOf(window), !listed);
+}
+
+// enlightenment reads a window's state back from what it wrote itself before, at its own pace: a
+// request to list a window it has just minimised can be undone that way (as it wrote the state
+// from its idea of the window then) and the window left off the taskbar, with no way back. Asked
+// again while the window manager states otherwise, once it has written nothing for a moment (an
+// ask among its own writes is undone as well), and only a few times.
+void X11WindowSystem::keepListed(QWidget *window)
+{
+    constexpr int asksAtMost = 5;
+    constexpr int settledMs = 200;
+    Asked &asked = askedOf(window);
+    if (!asked.listed || asked.listing >= asksAtMost ||
+        !m_protocol.supports(Protocol::NetWmStateSkipTaskbar))
+        return;
+    const int write = ++asked.listingWrites;
+    QTimer::singleShot(settledMs, window, [this, window, write] {
+        Asked &settled = askedOf(window);
+        const WindowId id = idOf(window);
+        if (settled.listingWrites != write || !settled.listed || !window->isVisible() ||
+            settled.listing >= asksAtMost || m_protocol.statedSkipTaskbar(id) != *settled.listed)
+            return;
+        ++settled.listing;
+        m_protocol.setSkipTaskbar(id, !*settled.listed);
+    });
 }
 
 void X11WindowSystem::restore(QWidget *window)
@@ -256,7 +287,7 @@ void X11WindowSystem::keepModal(QWidget *window)
     constexpr int asksUnanswered = 3;
     if (!window->isModal())
         return;
-    int &asks = modalAsksOf(window);
+    int &asks = askedOf(window).modal;
     const WindowId id = idOf(window);
     if (!window->isVisible() || m_protocol.statedModal(id)) {
         asks = 0;
@@ -268,14 +299,14 @@ void X11WindowSystem::keepModal(QWidget *window)
     m_protocol.askModal(id);
 }
 
-int &X11WindowSystem::modalAsksOf(QWidget *window)
+X11WindowSystem::Asked &X11WindowSystem::askedOf(QWidget *window)
 {
-    std::erase_if(m_modalAsks, [](const auto &asked) { return asked.first.isNull(); });
-    const auto found = std::find_if(m_modalAsks.begin(), m_modalAsks.end(),
+    std::erase_if(m_asked, [](const auto &asked) { return asked.first.isNull(); });
+    const auto found = std::find_if(m_asked.begin(), m_asked.end(),
                                     [window](const auto &asked) { return asked.first == window; });
-    if (found != m_modalAsks.end())
+    if (found != m_asked.end())
         return found->second;
-    return m_modalAsks.emplace_back(window, 0).second;
+    return m_asked.emplace_back(window, Asked{}).second;
 }
 
 void X11WindowSystem::keepAbove(QWidget *window)

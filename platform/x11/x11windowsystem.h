@@ -68,9 +68,18 @@ private:
     void dropStandIn();
     void requestFrame(WindowId window);
     std::optional<QMargins> awaitFrame(WindowId window);
-    // Asks the window manager again for a modal window's modality, where it dropped it.
+    // Asks the window manager again for a modal window's modality, where it dropped it, and for
+    // a window to be listed on the taskbar or not, where it lost the request.
     void keepModal(QWidget *window);
-    int &modalAsksOf(QWidget *window);
+    void keepListed(QWidget *window);
+    struct Asked
+    {
+        int modal = 0;              // asks for the modality since the window manager last stated it
+        std::optional<bool> listed; // what plorvik last asked: listed or not
+        int listing = 0;            // asks for it since plorvik asked it
+        int listingWrites = 0;      // the window manager's writes of the state seen
+    };
+    Asked &askedOf(QWidget *window);
     // Moves a window mapped again back to where it was to stand, if that is on a monitor.
     void putBack(WindowId id, QPoint wanted);
 
@@ -96,9 +105,7 @@ private:
         bool mapped = false;
     };
     std::map<WindowId, Placing> m_placing;
-    // How often each modal window has asked for its modality since the window manager last
-    // stated it.
-    std::vector<std::pair<QPointer<QWidget>, int>> m_modalAsks;
+    std::vector<std::pair<QPointer<QWidget>, Asked>> m_asked;
     std::function<void(QWidget *)> m_framed;
     std::function<void()> m_sightChanged;
     std::unique_ptr<PropertyWatcher> m_watcher;

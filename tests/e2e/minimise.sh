@@ -136,8 +136,25 @@ main_minimised() { # main_minimised DESKTOP MAIN PLACED
     else
         [ "$offered" = no ] || fail "main window not minimised, though offered"
         echo "main window: $desktop does not minimise it"
+        left_unminimised "$desktop" "$main"
         expect_back "main window not minimised" "$main" "$placed" "$desktop"
     fi
+}
+
+# enlightenment minimises a window kept off the taskbar, any program's, only every other time it
+# is asked (an xmessage off the taskbar, minimised and activated again, ten times: five stayed),
+# and gives the focus away all the same, to the window last focused before it: the window stays
+# in sight, and the user clicks it. Elsewhere a window manager that does not minimise it leaves
+# it the focus.
+left_unminimised() { # left_unminimised DESKTOP ID
+    [ "$1" = enlightenment ] && ! has_focus "$2" || return 0
+    echo "enlightenment did not minimise it and took the focus: clicked back"
+    wait_for "$deadline_window" activated "$2" || fail "enlightenment did not activate it again"
+}
+
+activated() {
+    xdotool windowactivate "$1" 2>/dev/null
+    has_focus "$1"
 }
 
 # On another workspace: listed there, and back on this one as it was.
@@ -171,7 +188,14 @@ message_minimised() { # message_minimised DESKTOP MAIN PLACED
     if xprop -id "$dialog" _NET_WM_ALLOWED_ACTIONS | grep -q _NET_WM_ACTION_MINIMIZE; then
         echo "message: $desktop offers minimising it"
     fi
+    # every state it passes through, which it may leave again at once
+    xprop -spy -id "$dialog" WM_STATE >"$workdir/message-states" 2>/dev/null &
+    session_track $!
+    wait_for "$deadline_window" grep -q "window state" "$workdir/message-states" ||
+        fail "no word of the message's state"
     minimise "$dialog"
+    wait_for "$span_request_taken" grep -q Iconic "$workdir/message-states" 2>/dev/null ||
+        left_unminimised "$desktop" "$dialog"
     # It is back at once where the window manager takes the request; where it does not, it never
     # left. Either way it stands in its place with the focus and off the taskbar.
     expect_back "message after minimising" "$dialog" "$message_at" "$desktop"
