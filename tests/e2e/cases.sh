@@ -71,10 +71,9 @@ stays_open_until_closed() {
 # The message stands over the application that was in front, and over plorvik's own window.
 case_over_other_application() {
     start_x
-    xmessage -geometry 900x700+190+160 "another application" >/dev/null 2>&1 &
-    session_track $!
     local other plorvik main dialog hint
-    other=$(await_window xmessage)
+    start_other_application
+    other=$other_application
     start_plorvik
     plorvik=$!
     main=$(await_main)

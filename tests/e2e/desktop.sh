@@ -46,11 +46,6 @@ stays_off_taskbar() { # stays_off_taskbar LISTED ID
     [ "$1" = yes ] || stays_false "$watch_span" on_taskbar "$2"
 }
 
-activated() {
-    xdotool windowactivate "$1" 2>/dev/null
-    has_focus "$1"
-}
-
 # Create by keyboard, then the same control again and again: each message focused, closed by
 # Return, the main window back in its place with the focus; the first framed as a message box.
 messages_in_a_row() { # messages_in_a_row DESKTOP LISTED MAIN PLACED FRAMING
@@ -94,9 +89,8 @@ hint_above() { # hint_above LISTED MAIN FRAMING
 # made then, which is modal.
 over_other_application() { # over_other_application DESKTOP LISTED UNSAID MAIN PLACED
     local desktop=$1 main=$4 other dialog
-    xmessage -geometry 900x700+190+160 "another application" >/dev/null 2>&1 &
-    session_track $!
-    other=$(await_window xmessage)
+    start_other_application
+    other=$other_application
     bring_to_front "$desktop" "$other"
     main_above "$desktop" "$2" "$main" "$other"
     if [ "$desktop" = sway ]; then

@@ -343,6 +343,21 @@ park_pointer() {
     xdotool mousemove 40 40
 }
 
+# True once the window has the focus, asked for as a taskbar or a window list asks (again at each
+# look, as a user clicks again).
+activated() {
+    xdotool windowactivate "$1" 2>/dev/null
+    has_focus "$1"
+}
+
+# Another application's large window, for plorvik's windows to stand above: its process is
+# tracked, its window is other_application.
+start_other_application() {
+    xmessage -geometry 900x700+190+160 "another application" >/dev/null 2>&1 &
+    session_track $!
+    other_application=$(await_window xmessage)
+}
+
 # True if the window holds the keyboard focus.
 has_focus() {
     [ "$(xdotool getwindowfocus)" = "$(($1))" ]

@@ -16,9 +16,8 @@ case_minimise() { # case_minimise DESKTOP
     echo "desktop: $desktop, window manager $(wm_name)"
     if states_unsaid "$desktop"; then
         # on top is found by the stacking, above another application's window
-        xmessage -geometry 900x700+190+160 "another application" >/dev/null 2>&1 &
-        session_track $!
-        reference=$(await_window xmessage)
+        start_other_application
+        reference=$other_application
     fi
     [ "$desktop" != enlightenment ] || park_pointer
     start_plorvik
@@ -150,11 +149,6 @@ left_unminimised() { # left_unminimised DESKTOP ID
     [ "$1" = enlightenment ] && ! has_focus "$2" || return 0
     echo "enlightenment did not minimise it and took the focus: clicked back"
     wait_for "$deadline_window" activated "$2" || fail "enlightenment did not activate it again"
-}
-
-activated() {
-    xdotool windowactivate "$1" 2>/dev/null
-    has_focus "$1"
 }
 
 # On another workspace: listed there, and back on this one as it was.
